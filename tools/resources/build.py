@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""Builds the resource folder: databases, strings, fonts, clips, and the art."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from common import REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_digest, own_source_digest  # noqa: E402
+import anthology  # noqa: E402
+import clips  # noqa: E402
+import gushici  # noqa: E402
+import pinyin  # noqa: E402
+import strings_plist  # noqa: E402
+
+FONTS = {
+    "fonts/huawenyuanti.ttf": "/usr/share/fonts/truetype/arphic/ukai.ttc",
+    "fonts/system.ttc": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+}
+ART_BUILDER = os.path.join(TOOLS_DIR, "art", "build.py")
+
+
+def log(quiet, msg):
+    if not quiet:
+        print(msg, flush=True)
+
+
+def shi_file(n):
+    return f"game120_shi/shi_{n:03d}.mp3"
+
+
+def build_anthology(out, state, stamps, quiet):
+    path = os.path.join(out, "velmora_v3.db")
+    kinds, poems = anthology.load(state)
+    key = digest(own_source_digest("anthology.py"), file_digest(*anthology.INPUTS))
+    if not stamps.fresh(path, key):
+        anthology.write_db(path, kinds, poems)
+        stamps.record(path, key)
+        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds")
+    texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
+    where = lambda i: (anthology.POEMS, 0)  # noqa: E731
+    said = pinyin.readings(texts, state, where=where)
+    return {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
+
+
+def build_gushici(out, state, stamps, quiet):
+    path = os.path.join(out, "gushici.db")
+    poems, authors = gushici.load()
+    key = digest(own_source_digest("gushici.py"), file_digest(*gushici.input_files()) if
+                 gushici.input_files() else "")
+    if not stamps.fresh(path, key):
+        gushici.write_db(path, poems, authors)
+        stamps.record(path, key)
+        log(quiet, f"gushici.db: {len(poems)} poems, {len(authors)} author files")
+    texts, where = [], []
+    for p in poems:
+        texts.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else "") +
+                     p["content"].replace("#", "\n"))
+        where.append((p["path"], p["line_of"]["content"]))
+    said = pinyin.readings(texts, state, where=lambda i: where[i])
+    return {f"gushici/{p['filename']}.mp3": pinyin.speech_text(s) for p, s in zip(poems, said)}
+
+
+def build_strings(out, state, stamps, quiet):
+    path = os.path.join(out, "strings.plist")
+    data, game_clips = strings_plist.build(state)
+    key = digest(own_source_digest("strings_plist.py", "games.py", "pinyin.py"), data)
+    if not stamps.fresh(path, key):
+        strings_plist.write(path, data)
+        stamps.record(path, key)
+        log(quiet, f"strings.plist: {len(data)} keys")
+    return game_clips
+
+
+def build_fonts(out, stamps, quiet):
+    for rel, src in FONTS.items():
+        dest = os.path.join(out, rel)
+        st = os.stat(src)
+        key = digest(src, str(st.st_size), str(st.st_mtime_ns))
+        if not stamps.fresh(dest, key):
+            os.makedirs(os.path.dirname(dest), exist_ok=True)
+            tmp = dest + ".tmp"
+            shutil.copyfile(src, tmp)
+            os.replace(tmp, dest)
+            stamps.record(dest, key)
+            log(quiet, f"{rel}: copied from {src}")
+
+
+def build_art(out, quiet):
+    if not os.path.exists(ART_BUILDER):
+        log(quiet, "art: tools/art/build.py is not there yet; pictures, music and effects skipped")
+        return
+    subprocess.run(["/usr/bin/python3", ART_BUILDER, "--out", out], check=True, cwd=REPO_DIR)
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", required=True, help="resource folder to build")
+    ap.add_argument("--state", help="where build records live (default: OUT.state beside it)")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count())
+    ap.add_argument("--skip-art", action="store_true")
+    ap.add_argument("--quiet", action="store_true")
+    args = ap.parse_args(argv)
+    out = os.path.abspath(args.out)
+    state = os.path.abspath(args.state or out.rstrip("/") + ".state")
+    os.makedirs(out, exist_ok=True)
+    os.makedirs(state, exist_ok=True)
+    started = time.monotonic()
+    stamps = Stamps(state)
+    try:
+        wanted = {}
+        wanted.update(build_anthology(out, state, stamps, args.quiet))
+        wanted.update(build_gushici(out, state, stamps, args.quiet))
+        wanted.update(build_strings(out, state, stamps, args.quiet))
+        build_fonts(out, stamps, args.quiet)
+        made = clips.build(out, state, wanted, jobs=args.jobs)
+        log(args.quiet, f"clips: {len(wanted)} in all, {made} made")
+        if not args.skip_art:
+            build_art(out, args.quiet)
+    except ContentError as e:
+        print(f"error: {e}", file=sys.stderr)
+        return 1
+    except subprocess.CalledProcessError as e:
+        print(f"error: {' '.join(map(str, e.cmd))} failed with {e.returncode}", file=sys.stderr)
+        return 1
+    log(args.quiet, f"resources ready in {out} ({time.monotonic() - started:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

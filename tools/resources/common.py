@@ -1,0 +1,117 @@
+"""Shared helpers of the resource builders: errors, atomic writes, stamps."""
+import hashlib
+import json
+import os
+import subprocess
+import tempfile
+
+TOOLS_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+REPO_DIR = os.path.dirname(TOOLS_DIR)
+CONTENT_DIR = os.path.join(REPO_DIR, "content")
+NODE_MODULES = os.path.join(TOOLS_DIR, "node_modules")
+
+
+class ContentError(Exception):
+    """Malformed content; the message reads 'file:line: what is wrong'."""
+
+    def __init__(self, path, line, what):
+        rel = os.path.relpath(path, REPO_DIR) if os.path.isabs(path) else path
+        super().__init__(f"{rel}:{line}: {what}")
+
+
+def write_atomic(path, data):
+    """Writes bytes under a temporary name beside path, then renames it."""
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path) or ".", prefix=".tmp-")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.chmod(tmp, 0o644)
+        os.replace(tmp, path)
+    except BaseException:
+        if os.path.exists(tmp):
+            os.unlink(tmp)
+        raise
+
+
+def temp_beside(path):
+    """A fresh temporary file name in path's directory (for tools that write files)."""
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path) or ".", prefix=".tmp-",
+                               suffix=os.path.splitext(path)[1])
+    os.close(fd)
+    os.chmod(tmp, 0o644)
+    return tmp
+
+
+def digest(*parts):
+    h = hashlib.sha256()
+    for p in parts:
+        if isinstance(p, str):
+            p = p.encode("utf-8")
+        elif not isinstance(p, bytes):
+            p = json.dumps(p, ensure_ascii=False, sort_keys=True).encode("utf-8")
+        h.update(len(p).to_bytes(8, "little"))
+        h.update(p)
+    return h.hexdigest()
+
+
+def file_digest(*paths):
+    parts = []
+    for p in paths:
+        with open(p, "rb") as f:
+            parts.append(f.read())
+    return digest(*parts)
+
+
+def own_source_digest(*modules):
+    """Digest of the builder sources, so a change of a builder rebuilds its output."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return file_digest(*[os.path.join(here, m) for m in ("common.py",) + modules])
+
+
+class Stamps:
+    """Remembers the input digest each output was last built from."""
+
+    def __init__(self, state_dir):
+        self.path = os.path.join(state_dir, "stamps.json")
+        try:
+            with open(self.path, encoding="utf-8") as f:
+                self.data = json.load(f)
+        except (OSError, ValueError):
+            self.data = {}
+
+    def fresh(self, output, key):
+        return self.data.get(output) == key and os.path.exists(output)
+
+    def record(self, output, key):
+        self.data[output] = key
+        self.save()
+
+    def save(self):
+        write_atomic(self.path, json.dumps(self.data, indent=0, sort_keys=True).encode())
+
+
+def opencc_t2s(texts, state_dir):
+    """Traditional to simplified through Debian's opencc, cached per text."""
+    cache_path = os.path.join(state_dir, "opencc_cache.json")
+    try:
+        with open(cache_path, encoding="utf-8") as f:
+            cache = json.load(f)
+    except (OSError, ValueError):
+        cache = {}
+    todo = sorted({t for t in texts if t not in cache})
+    if todo:
+        # One line per text; texts never hold newlines here (callers join with other marks).
+        for t in todo:
+            if "\n" in t:
+                raise ValueError("opencc input with a newline")
+        out = subprocess.run(["opencc", "-c", "t2s.json"], input="\n".join(todo) + "\n",
+                             capture_output=True, text=True, check=True).stdout
+        lines = out.split("\n")
+        if len(lines) < len(todo):
+            raise RuntimeError("opencc returned fewer lines than it was given")
+        for src, dst in zip(todo, lines):
+            cache[src] = dst
+        write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
+    return [cache[t] for t in texts]

@@ -1,0 +1,135 @@
+"""Tone-marked pinyin for poem texts: pinyin-pro, a full-tone rule, our corrections."""
+import json
+import os
+import re
+import subprocess
+
+from common import CONTENT_DIR, NODE_MODULES, ContentError, write_atomic
+
+CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
+HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pinyin_pro.js")
+
+TONE_MARKS = "āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ"
+SYLLABLE = re.compile(r"^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$")
+_TONED = re.compile(f"[{TONE_MARKS}]")
+
+
+def is_han(ch):
+    o = ord(ch)
+    return (0x4E00 <= o <= 0x9FFF or 0x3400 <= o <= 0x4DBF or 0x20000 <= o <= 0x2FFFF
+            or 0xF900 <= o <= 0xFAFF)
+
+
+def has_tone(syllable):
+    return bool(_TONED.search(syllable))
+
+
+def load_corrections(path=CORRECTIONS):
+    """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
+    entries = {}
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            phrase, syllables = parts[0], parts[1:]
+            if not all(is_han(c) for c in phrase):
+                raise ContentError(path, n, f"phrase '{phrase}' holds a character that is not Chinese")
+            if len(syllables) != len(phrase):
+                raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
+                                   f"{len(syllables)} syllables")
+            for s in syllables:
+                if not SYLLABLE.match(s) or not has_tone(s):
+                    raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable")
+            if phrase in entries:
+                raise ContentError(path, n, f"'{phrase}' is listed twice")
+            entries[phrase] = syllables
+    return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
+
+
+def _pinyin_pro(texts, state_dir):
+    cache_path = os.path.join(state_dir, "pinyin_cache.json")
+    try:
+        with open(cache_path, encoding="utf-8") as f:
+            cache = json.load(f)
+    except (OSError, ValueError):
+        cache = {}
+    todo = sorted({t for t in texts if t not in cache})
+    if todo:
+        env = dict(os.environ, NODE_PATH=NODE_MODULES)
+        out = subprocess.run(["node", HELPER], input=json.dumps(todo, ensure_ascii=False),
+                             capture_output=True, text=True, check=True, env=env).stdout
+        for text, chars in zip(todo, json.loads(out)):
+            cache[text] = chars
+        write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
+    return [cache[t] for t in texts]
+
+
+def full_tone(syllable, alone):
+    """Recitation reads every syllable with a full tone: a neutral one takes the
+    character's own first toned reading."""
+    if has_tone(syllable):
+        return syllable
+    for r in alone:
+        if has_tone(r):
+            return r
+    return syllable
+
+
+def apply_corrections(chars, syllables, corrections):
+    text = "".join(chars)
+    fixed = [False] * len(chars)
+    for phrase, readings in corrections:
+        start = text.find(phrase)
+        while start >= 0:
+            span = range(start, start + len(phrase))
+            if not any(fixed[i] for i in span):
+                for i, r in zip(span, readings):
+                    syllables[i] = r
+                    fixed[i] = True
+            start = text.find(phrase, start + 1)
+    return syllables
+
+
+def readings(texts, state_dir, corrections=None, where=None):
+    """For each text, a list of (character, syllable); syllable is '' for a non-Han mark.
+
+    where(i) names the source of text i for error messages ((path, line))."""
+    if corrections is None:
+        corrections = load_corrections()
+    results = []
+    for i, chars in enumerate(_pinyin_pro(list(texts), state_dir)):
+        # Python indexes by code point like the JS iteration of pinyin-pro.
+        cs = [c[0] for c in chars]
+        sy = [full_tone(c[1], c[2]) if c[1] else "" for c in chars]
+        sy = apply_corrections(cs, sy, corrections)
+        for ch, s in zip(cs, sy):
+            if is_han(ch) and not (SYLLABLE.match(s) and has_tone(s)):
+                path, line = where(i) if where else ("?", 0)
+                raise ContentError(path, line, f"no tone-marked reading for '{ch}' in "
+                                   f"'{texts[i]}'; add it to content/pinyin/corrections.txt")
+        results.append(list(zip(cs, sy)))
+    return results
+
+
+PAUSE_SHORT = set("，、；：,;:")
+PAUSE_LONG = set("。！？!?.")
+
+
+def speech_text(pairs):
+    """The pinyin espeak-ng speaks: syllables with spaces, commas and stops for pauses."""
+    out = []
+    for ch, s in pairs:
+        if s:
+            out.append(s)
+        elif ch in PAUSE_SHORT and out and out[-1][-1] not in ",.":
+            out[-1] += ","
+        elif (ch in PAUSE_LONG or ch == "#" or ch == "\n") and out and out[-1][-1] not in ",.":
+            out[-1] += "."
+        elif ch in PAUSE_LONG and out and out[-1][-1] == ",":
+            out[-1] = out[-1][:-1] + "."
+    text = " ".join(out)
+    return text if not text or text[-1] in ",." else text + "."
