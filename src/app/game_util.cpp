@@ -1,0 +1,35 @@
+#include "app/game_util.h"
+
+#include "platform/media/sound_player.h"
+#include "platform/platform.h"
+
+bool GameUtil::isSoundOpen = true;
+bool GameUtil::isEffectOpen = true;
+
+namespace {
+const char* const kButtonEffect = "ef_btn.mp3";
+}
+
+void GameUtil::playButtonEffect() {
+    stage::Platform::get().sound().playEffect(kButtonEffect, false, 1.0f, 0.0f, 1.0f);
+}
+
+void GameUtil::playButtonEffectIfSoundOpen() {
+    if (isSoundOpen) {
+        playButtonEffect();
+    }
+}
+
+void GameUtil::startBackgroundMusic(const std::string& file, bool halfVolume) {
+    if (!isSoundOpen) {
+        return;
+    }
+    auto& sound = stage::Platform::get().sound();
+    if (sound.isBackgroundMusicPlaying()) {
+        sound.stopBackgroundMusic(false);
+    }
+    if (halfVolume) {
+        sound.setBackgroundMusicVolume(0.5f);
+    }
+    sound.playBackgroundMusic(file, true);
+}

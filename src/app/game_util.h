@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Process-wide sound switches and the sound rules every screen shares.
+class GameUtil {
+public:
+    static bool isSoundOpen;
+    static bool isEffectOpen;
+
+    // "ef_btn.mp3" once, whatever the switches say.
+    static void playButtonEffect();
+    // The same, only while sound is on (the screens where that rule applies).
+    static void playButtonEffectIfSoundOpen();
+    // A screen's music: only while sound is on, stopping what plays first;
+    // the menu and the gate play at half volume.
+    static void startBackgroundMusic(const std::string& file, bool halfVolume);
+};

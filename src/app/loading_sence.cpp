@@ -1,0 +1,118 @@
+#include "app/loading_sence.h"
+
+#include <filesystem>
+
+#include "app/database_copy.h"
+#include "data/text_helpers.h"
+#include "menu/menu_sence.h"
+#include "platform/media/sound_player.h"
+#include "platform/media/texture_cache.h"
+#include "platform/platform.h"
+#include "platform/system/file_utils.h"
+
+using namespace stage;
+
+int LoadingSence::objNum = 5;
+
+namespace {
+
+const char* const kSinglePictures[] = {
+    "btn_exit.png",        "btn_fallback.png",     "btn_main.png",
+    "btn_next.png",        "btn_prev.png",         "btn_retry.png",
+    "btn_sound_close.png", "btn_sound_open.png",   "btn_start.png",
+    "btn_start1.png",      "ball.png",             "ball_selected.png",
+    "game_bushu.png",      "game_gate.png",        "game_jilu.png",
+    "game_time.png",       "game_star.png",        "game_top.png",
+    "game_top_small.png",  "gatebg.png",           "menubg.png",
+    "progess.png",         "progessbg.png",        "resultbg.png",
+    "resultbg_fail.png",   "resultbg_finish.png",  "resultbg_success.png",
+    "sunshine.png",        "yszc_bg.png",          "yszc_btn_cancel.png",
+    "yszc_btn_ok.png",     "yszc_showbtn1.png",    "yszc_showbtn2.png",
+    "yszc_blackbg.png",    "yszc_btn_back.png",    "yszc_btn_second_exit.png",
+    "yszc_btn_second_ok.png",
+};
+
+struct FrameSequence {
+    const char* prefix;
+    int count;
+};
+
+const char* const kDatabases[] = {"velmora_v3.db", "gushici.db"};
+
+}  // namespace
+
+std::shared_ptr<Scene> LoadingSence::createScene() { return buildScene<LoadingSence>(); }
+
+bool LoadingSence::init() {
+    if (!initWithoutSeed()) {
+        return false;
+    }
+    auto bg = Sprite::createWithTexture(Platform::get().textures().addImage("menubg.png"));
+    bg->setPosition(at(50, 50));
+    applyScale(bg.get(), 1);
+    add(std::move(bg), -1);
+
+    loadingLabel_ = addLabel(text("loading"), "Arial", 30, 50, 55, 1);
+    progressLabel_ = addLabel("0%", "Arial", 30, 50, 48, 1);
+
+    loadedCount_ = 0;
+    total_ = objNum + 55;
+    requestPreloads();
+    Platform::get().sound().preloadEffect("ef_btn.mp3");
+    return true;
+}
+
+void LoadingSence::requestPreloads() {
+    auto& cache = Platform::get().textures();
+    auto done = [this](Texture* t) { loadingCallBack(t); };
+    for (const char* name : kSinglePictures) {
+        cache.addImageAsync(name, done);
+    }
+    const FrameSequence sequences[] = {
+        {"bigboom_", 3}, {"fog_", 4}, {"firework", 6}, {"title_", 5}, {"gatebg_", objNum}};
+    for (const auto& seq : sequences) {
+        for (int i = 1; i <= seq.count; ++i) {
+            cache.addImageAsync(formatInto(nameBuffer_, "%s%d%s", seq.prefix, i, ".png"), done);
+        }
+    }
+}
+
+void LoadingSence::loadingCallBack(Texture*) {
+    ++loadedCount_;
+    int percent = int(float(loadedCount_) / float(total_) * 100);
+    char buffer[255];
+    progressLabel_->setString(formatInto(buffer, "%d%%", percent));
+    if (loadedCount_ != total_) {
+        return;
+    }
+    Platform::get().director().replaceScene(MenuSence::createScene());
+    // The thread sees only these two paths, never the screen or the platform.
+    auto& files = Platform::get().files();
+    copyPaths().resourceRoot = files.resourceRoot();
+    copyPaths().writablePath = files.getWritablePath();
+    DatabaseCopy::start(&LoadingSence::preDBThread);
+}
+
+LoadingSence::CopyPaths& LoadingSence::copyPaths() {
+    static CopyPaths paths;
+    return paths;
+}
+
+void LoadingSence::preDBThread() {
+    for (const char* name : kDatabases) {
+        if (!isFileExistInWritablePath(name)) {
+            copyFileToWritablePath(name);
+        }
+    }
+}
+
+bool LoadingSence::isFileExistInWritablePath(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(copyPaths().writablePath + name, ec);
+}
+
+bool LoadingSence::copyFileToWritablePath(const std::string& name) {
+    std::string source = (std::filesystem::path(copyPaths().resourceRoot) / name).string();
+    auto data = FileUtils::readFile(source);
+    return data && FileUtils::writeFileAtomically(copyPaths().writablePath + name, *data);
+}

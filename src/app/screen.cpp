@@ -1,0 +1,144 @@
+#include "app/screen.h"
+
+#include <cstdlib>
+
+#include "platform/action/animate.h"
+#include "platform/action/basic_actions.h"
+#include "platform/action/composite_actions.h"
+#include "platform/base/wall_clock.h"
+#include "platform/platform.h"
+
+using namespace stage;
+
+bool Screen::initWithoutSeed() {
+    if (!Layer::init()) {
+        return false;
+    }
+    readWindowAndTexts();
+    return true;
+}
+
+bool Screen::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    std::srand(unsigned(wallClockSeconds()));
+    readWindowAndTexts();
+    return true;
+}
+
+void Screen::readWindowAndTexts() {
+    Size win = Platform::get().director().getWinSize();
+    W = win.width;
+    H = win.height;
+    texts_ = &Platform::get().texts();
+}
+
+void Screen::registerListeners() {
+    TouchListener touch;
+    touch.onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touch.onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touch.onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touch.onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    auto& events = Platform::get().events();
+    events.addTouchListener(std::move(touch), this);
+    KeyListener key;
+    key.onKeyReleased = [this](int code, Event* e) { onKeyReleased(code, e); };
+    events.addKeyListener(std::move(key), this);
+}
+
+void Screen::schedulePeriodic(float interval) {
+    schedule([this](float dt) { periodic(dt); }, interval, "periodic");
+}
+
+bool Screen::onTouchBegan(Touch* touch, Event*) {
+    touchPoint_ = touch->getLocation();
+    return true;
+}
+
+void Screen::onKeyReleased(int code, Event*) {
+    if (code == kBackKey) {
+        keyback();
+    }
+}
+
+Vec2 Screen::at(float xPercent, float yPercent) const {
+    return Vec2(W / 100 * xPercent, H / 100 * yPercent);
+}
+
+void Screen::applyScale(Node* node, float k) const {
+    node->setScale(W / kDesignWidth * k, H / kDesignHeight * k);
+}
+
+void Screen::applyUniformScale(Node* node, float k) const { node->setScale(W / kDesignWidth * k); }
+
+Sprite* Screen::addSprite(const std::string& picture, float xPercent, float yPercent, float k,
+                          int z, int tag) {
+    auto s = Sprite::create(picture);
+    s->setPosition(at(xPercent, yPercent));
+    applyScale(s.get(), k);
+    return add(std::move(s), z, tag);
+}
+
+Sprite* Screen::addBackground(const std::string& picture) {
+    return addSprite(picture, 50, 50, 1, -1);
+}
+
+Label* Screen::addLabel(const std::string& textValue, const std::string& font, float fontSize,
+                        float xPercent, float yPercent, float k, int z) {
+    bool file = font.find(".ttf") != std::string::npos || font.find(".ttc") != std::string::npos;
+    auto l = file ? Label::createWithTTF(textValue, font, fontSize)
+                  : Label::createWithSystemFont(textValue, font, fontSize);
+    l->setPosition(at(xPercent, yPercent));
+    applyScale(l.get(), k);
+    return add(std::move(l), z);
+}
+
+std::string Screen::text(const std::string& key) const {
+    return texts_ ? texts_->valueForKey(key) : std::string();
+}
+
+void Screen::blink(Node* node) { node->runAction(RepeatForever::create(Blink::create(1, 2))); }
+
+void Screen::rotate(Node* node, float seconds) {
+    node->runAction(RepeatForever::create(RotateBy::create(seconds, 180)));
+}
+
+void Screen::scaleBigToSmallRepeat(Node* node) {
+    auto up = ScaleBy::create(0.6f, 1.1f);
+    auto down = up->reverse();
+    node->runAction(RepeatForever::create(Sequence::create(up, down)));
+}
+
+int Screen::range_random(int a, int b) { return a + std::rand() % (b - a + 1); }
+
+namespace {
+Animation framesOf(char* buffer, size_t size, const char* prefix, int frames, float delay) {
+    Animation anim;
+    anim.delayPerUnit = delay;
+    for (int i = 1; i <= frames; ++i) {
+        std::snprintf(buffer, size, "%s%d%s", prefix, i, ".png");
+        anim.addSpriteFrameWithFile(buffer);
+    }
+    return anim;
+}
+}  // namespace
+
+void Screen::runAnimOnce(const char* prefix, int frames, float xPercent, float yPercent, float k,
+                         float delay) {
+    std::snprintf(nameBuffer_, sizeof nameBuffer_, "%s%d%s", prefix, 1, ".png");
+    Sprite* s = addSprite(nameBuffer_, xPercent, yPercent, k, 3);
+    Animation anim = framesOf(nameBuffer_, sizeof nameBuffer_, prefix, frames, delay);
+    anim.restoreOriginalFrame = false;
+    s->runAction(Sequence::create(Animate::create(std::move(anim)), RemoveSelf::create()));
+}
+
+Sprite* Screen::runAnimRepeatForever(const char* prefix, int frames, float xPercent,
+                                     float yPercent, float k, float delay) {
+    std::snprintf(nameBuffer_, sizeof nameBuffer_, "%s%d%s", prefix, 1, ".png");
+    Sprite* s = addSprite(nameBuffer_, xPercent, yPercent, k, 3);
+    Animation anim = framesOf(nameBuffer_, sizeof nameBuffer_, prefix, frames, delay);
+    anim.restoreOriginalFrame = true;
+    s->runAction(RepeatForever::create(Animate::create(std::move(anim))));
+    return s;
+}

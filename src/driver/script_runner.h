@@ -1,0 +1,32 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class AppSession;
+
+// Runs a script of driver commands, one per line, against a session.
+class ScriptRunner {
+public:
+    struct Command {
+        int line = 0;
+        std::string name;
+        std::vector<double> numbers;
+        std::string text;  // the rest of the line (type, tapnode, focus, dump, shot)
+    };
+
+    // Parses the whole script first, so a malformed line stops it before anything runs.
+    // On failure `error` holds "script:LINE: message".
+    static bool parse(std::istream& in, std::vector<Command>& out, std::string& error);
+
+    explicit ScriptRunner(AppSession& session) : session_(session) {}
+    // Boots the app, then runs the commands; stops early when the app ends.
+    // Returns the process exit code: 0, or 2 with `error` set.
+    int run(const std::vector<Command>& commands, std::string& error, std::ostream& notes);
+
+private:
+    bool execute(const Command& c, std::string& error, std::ostream& notes);
+    AppSession& session_;
+};

@@ -1,0 +1,109 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "driver/app_session.h"
+#include "driver/command_line.h"
+#include "driver/script_runner.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/system/file_utils.h"
+#ifdef VELMORA_HAVE_SDL
+#include "platform/backend/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+std::unique_ptr<stage::Backend> makeBackend(const CommandLine& cl, std::string& error) {
+    if (cl.headless) {
+        return std::make_unique<stage::HeadlessBackend>(
+            stage::Size(float(cl.width), float(cl.height)));
+    }
+#ifdef VELMORA_HAVE_SDL
+    stage::SdlOptions o;
+    o.width = cl.width;
+    o.height = cl.height;
+    o.offscreen = cl.offscreen;
+    return stage::createSdlBackend(o, error);
+#else
+    error = "velmora: this build has no window backend; run with --headless";
+    return nullptr;
+#endif
+}
+
+int runScript(const CommandLine& cl, std::unique_ptr<stage::Backend> backend,
+              stage::PlatformOptions options) {
+    std::vector<ScriptRunner::Command> commands;
+    std::string error;
+    bool parsed;
+    if (cl.script.empty()) {
+        parsed = ScriptRunner::parse(std::cin, commands, error);
+    } else {
+        std::ifstream in(cl.script);
+        if (!in) {
+            std::cerr << "velmora: cannot read script '" << cl.script << "'\n";
+            return 2;
+        }
+        parsed = ScriptRunner::parse(in, commands, error);
+    }
+    if (!parsed) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    AppSession session(std::move(backend), std::move(options));
+    ScriptRunner runner(session);
+    int code = runner.run(commands, error, std::cerr);
+    if (code != 0) {
+        std::cerr << error << "\n";
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << CommandLine::usage() << "\n";
+        return 0;
+    }
+    if (cl.resources.empty()) {
+        cl.resources = VELMORA_DEFAULT_RESOURCES;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(cl.resources, ec)) {
+        std::cerr << "velmora: resource folder '" << cl.resources
+                  << "' not found (build it, or pass --resources DIR)\n";
+        return 2;
+    }
+    if (!stage::FileUtils::createDirectories(cl.data)) {
+        std::cerr << "velmora: cannot create the data folder '" << cl.data << "'\n";
+        return 2;
+    }
+    auto backend = makeBackend(cl, error);
+    if (!backend) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    stage::PlatformOptions options{cl.resources, cl.data, cl.clock};
+    if (cl.headless || !cl.script.empty()) {
+        if (cl.clock < 0) {
+            options.clockStart = stage::Platform::realSeconds();
+        }
+        return runScript(cl, std::move(backend), std::move(options));
+    }
+#ifdef VELMORA_HAVE_SDL
+    stage::Platform platform(std::move(backend), std::move(options));
+    AppDelegate app;
+    app.initGLContextAttrs();
+    app.applicationDidFinishLaunching();
+    return stage::runSdlLoop(platform, app);
+#else
+    return 2;
+#endif
+}

@@ -1,0 +1,104 @@
+#include "platform/base/utf8.h"
+
+namespace stage::utf8 {
+
+namespace {
+// Length of the sequence starting at text[i] and its code point; 1 and U+FFFD when malformed.
+size_t next(std::string_view text, size_t i, char32_t& out) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t need = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (need == 0 || i + need > text.size()) {
+        out = 0xFFFD;
+        return 1;
+    }
+    char32_t cp = need == 1 ? c : need == 2 ? (c & 0x1F) : need == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < need; ++k) {
+        unsigned char cc = static_cast<unsigned char>(text[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            out = 0xFFFD;
+            return 1;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    out = cp;
+    return need;
+}
+}  // namespace
+
+std::u32string decode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        i += next(text, i, c);
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string encode(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s.push_back(char(c));
+    } else if (c < 0x800) {
+        s.push_back(char(0xC0 | (c >> 6)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        s.push_back(char(0xE0 | (c >> 12)));
+        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        s.push_back(char(0xF0 | (c >> 18)));
+        s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    }
+    return s;
+}
+
+std::string encode(std::u32string_view text) {
+    std::string out;
+    for (char32_t c : text) {
+        out += encode(c);
+    }
+    return out;
+}
+
+size_t length(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        i += next(text, i, c);
+        ++n;
+    }
+    return n;
+}
+
+std::string prefix(std::string_view text, size_t count) {
+    size_t i = 0;
+    for (size_t n = 0; n < count && i < text.size(); ++n) {
+        char32_t c;
+        i += next(text, i, c);
+    }
+    return std::string(text.substr(0, i));
+}
+
+void popBack(std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80 && text.size() - i < 4) {
+        --i;
+    }
+    text.erase(i);
+}
+
+bool isWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace stage::utf8

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stage::utf8 {
+
+// Code points of a UTF-8 text; malformed bytes decode as U+FFFD.
+std::u32string decode(std::string_view text);
+std::string encode(std::u32string_view text);
+std::string encode(char32_t c);
+// Number of code points.
+size_t length(std::string_view text);
+// The first `count` code points.
+std::string prefix(std::string_view text, size_t count);
+// Drops the last code point (a backspace).
+void popBack(std::string& text);
+// East Asian wide and full-width characters.
+bool isWide(char32_t c);
+
+}  // namespace stage::utf8

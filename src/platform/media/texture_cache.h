@@ -1,0 +1,64 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/media/texture.h"
+
+namespace stage {
+
+class Backend;
+class FileUtils;
+class MainQueue;
+
+// Pictures by resource name. Asynchronous loads decode on a worker thread and
+// complete on the main thread, through the main queue.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture*)>;
+
+    TextureCache(Backend& backend, const FileUtils& files, MainQueue& queue);
+    ~TextureCache();
+
+    // Loads at once when not cached. A missing picture gives an empty texture
+    // (cached too, so it is not looked for again).
+    Texture* addImage(const std::string& name);
+    // A cached picture completes at once (inside this call); any other
+    // completes later on the main thread, also when the file is missing.
+    void addImageAsync(const std::string& name, Callback callback);
+    Texture* getTextureForKey(const std::string& name) const;
+    // Waits until every decode requested so far has been handed to the main queue.
+    void waitForPendingLoads();
+    size_t pendingLoads() const;
+    void removeAllTextures();
+
+private:
+    void workerLoop();
+    std::string resolve(const std::string& name) const;
+
+    Backend& backend_;
+    const FileUtils& files_;
+    MainQueue& queue_;
+    std::map<std::string, std::unique_ptr<Texture>> cache_;
+
+    struct Job {
+        std::string name;
+        std::string path;
+        Callback callback;
+    };
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    size_t inFlight_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace stage

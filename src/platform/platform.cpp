@@ -1,0 +1,79 @@
+#include "platform/platform.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/base/wall_clock.h"
+#include "platform/media/clip_player.h"
+#include "platform/media/sound_player.h"
+#include "platform/media/texture_cache.h"
+#include "platform/system/file_utils.h"
+#include "platform/system/settings_store.h"
+#include "platform/system/text_store.h"
+
+namespace stage {
+
+namespace {
+Platform* current = nullptr;
+
+double systemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
+    : backend_(std::move(backend)), options_(std::move(options)) {
+    if (current) {
+        throw std::logic_error("a platform is already running");
+    }
+    current = this;
+    realStart_ = systemSeconds();
+    files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writablePath);
+    settings_ = std::make_unique<SettingsStore>(files_->getWritablePath() + "settings.xml");
+    texts_ = std::make_unique<TextStore>();
+    textures_ = std::make_unique<TextureCache>(*backend_, *files_, queue_);
+    auto clock = [this] { return now_; };
+    sound_ = std::make_unique<SoundPlayer>(backend_->audio(), *files_, audioLog_, clock);
+    clips_ = std::make_unique<ClipPlayer>(backend_->audio(), *files_, audioLog_, queue_, clock);
+    director_ = std::make_unique<Director>(*this);
+    setWallClockSource([this] { return wallClock(); });
+}
+
+Platform::~Platform() {
+    director_->purge();
+    setWallClockSource(nullptr);
+    director_.reset();
+    clips_.reset();
+    sound_.reset();
+    textures_.reset();
+    current = nullptr;
+}
+
+Platform& Platform::get() {
+    if (!current) {
+        throw std::logic_error("no platform is running");
+    }
+    return *current;
+}
+
+bool Platform::exists() { return current != nullptr; }
+
+double Platform::realSeconds() { return systemSeconds(); }
+
+double Platform::wallClock() const {
+    if (options_.clockStart >= 0) {
+        return options_.clockStart + now_;
+    }
+    return systemSeconds();
+}
+
+void Platform::step(double dt) {
+    now_ += dt;
+    clips_->advance(dt);
+    if (director_->isAnimating() && !director_->hasEnded()) {
+        director_->drawFrame(float(dt));
+    }
+}
+
+}  // namespace stage

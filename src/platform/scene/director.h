@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace stage {
+
+class Scene;
+class Platform;
+
+// The surface the director draws on; its name titles the window.
+struct GLView {
+    std::string name;
+};
+
+// Shows one scene at a time. Replacing takes effect at the start of the next
+// frame, so code after the request still sees the old screen.
+class Director {
+public:
+    explicit Director(Platform& platform);
+    ~Director();
+
+    void runWithScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene);
+    void replaceScene(std::shared_ptr<Scene> scene, TransitionKind kind, float duration);
+    // Ends the application at the end of the current frame.
+    void end();
+    bool hasEnded() const { return ended_; }
+
+    Scene* getRunningScene() const;
+    // The scene being brought in while a transition runs, else the running one.
+    Scene* getVisibleScene() const;
+    Scene* getOutgoingScene() const { return outgoing_.get(); }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+    TransitionKind transitionKind() const { return kind_; }
+    float transitionProgress() const;
+
+    Size getWinSize() const;
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    GLView* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    unsigned long long frames() const { return frames_; }
+
+    // One frame: swap in a requested scene, drain the main queue, run hooks
+    // and actions, move the transition on, draw.
+    void drawFrame(float dt);
+    // Drops every scene (the application is going away).
+    void purge();
+
+private:
+    void applyPendingScene();
+    void finishTransition();
+
+    Platform& platform_;
+    std::shared_ptr<Scene> running_;
+    std::shared_ptr<Scene> next_;
+    std::shared_ptr<Scene> outgoing_;
+    TransitionKind nextKind_ = TransitionKind::None;
+    float nextDuration_ = 0;
+    TransitionKind kind_ = TransitionKind::None;
+    float duration_ = 0;
+    float elapsed_ = 0;
+    double interval_ = 1.0 / 60;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool displayStats_ = false;
+    unsigned long long frames_ = 0;
+    std::unique_ptr<GLView> view_;
+};
+
+}  // namespace stage

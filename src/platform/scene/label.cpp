@@ -1,0 +1,87 @@
+#include "platform/scene/label.h"
+
+#include "platform/platform.h"
+#include "platform/system/file_utils.h"
+
+namespace stage {
+
+
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font,
+                                                   float size, Size dimensions, TextHAlign h,
+                                                   TextVAlign v) {
+    auto l = std::make_shared<Label>();
+    l->fontName_ = font;
+    l->fontFile_ = false;
+    l->style_ = TextStyle{font, size, dimensions, h, v};
+    l->text_ = text;
+    l->relayout();
+    return l;
+}
+
+std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
+                                            float size, Size dimensions, TextHAlign h,
+                                            TextVAlign v) {
+    auto l = std::make_shared<Label>();
+    l->fontName_ = fontFile;
+    l->fontFile_ = true;
+    l->style_ = TextStyle{fontFile, size, dimensions, h, v};
+    l->text_ = text;
+    l->relayout();
+    return l;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_ && getContentSize().width > 0) {
+        return;
+    }
+    text_ = text;
+    relayout();
+}
+
+void Label::setSystemFontSize(float size) {
+    style_.fontSize = size;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    style_.dimensions = Size(width, height);
+    relayout();
+}
+
+void Label::setAlignment(TextHAlign h, TextVAlign v) {
+    style_.hAlign = h;
+    style_.vAlign = v;
+    relayout();
+}
+
+void Label::setHorizontalAlignment(TextHAlign h) { setAlignment(h, style_.vAlign); }
+void Label::setVerticalAlignment(TextVAlign v) { setAlignment(style_.hAlign, v); }
+
+void Label::relayout() {
+    resolved_ = style_;
+    if (fontFile_ && Platform::exists()) {
+        resolved_.font = Platform::get().files().fullPathForFilename(fontName_);
+    }
+    Size measured;
+    if (Platform::exists()) {
+        measured = Platform::get().backend().measureText(resolved_, text_);
+    }
+    Size box = style_.dimensions;
+    if (box.width > 0) {
+        measured.width = box.width;
+    }
+    if (box.height > 0) {
+        measured.height = box.height;
+    }
+    setContentSize(measured);
+}
+
+void Label::inspect(NodeInfo& info) const {
+    info.type = "Label";
+    info.hasText = true;
+    info.text = text_;
+    info.fontSize = style_.fontSize;
+    info.font = fontName_;
+}
+
+}  // namespace stage

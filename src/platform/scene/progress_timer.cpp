@@ -1,0 +1,38 @@
+#include "platform/scene/progress_timer.h"
+
+#include <algorithm>
+
+namespace stage {
+
+std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> sprite) {
+    auto p = std::make_shared<ProgressTimer>();
+    p->sprite_ = std::move(sprite);
+    if (p->sprite_) {
+        p->setContentSize(p->sprite_->getContentSize());
+    }
+    return p;
+}
+
+void ProgressTimer::setPercentage(float p) { percent_ = std::clamp(p, 0.0f, 100.0f); }
+
+Rect ProgressTimer::visibleRect() const {
+    Size s = getContentSize();
+    float f = percent_ / 100.0f;
+    if (type_ == Type::Radial) {
+        return Rect(0, 0, s.width, s.height);
+    }
+    float w = s.width * (1 - changeRate_.x + changeRate_.x * f);
+    float h = s.height * (1 - changeRate_.y + changeRate_.y * f);
+    float x = std::clamp(midpoint_.x * s.width - w * midpoint_.x, 0.0f, s.width - w);
+    float y = std::clamp(midpoint_.y * s.height - h * midpoint_.y, 0.0f, s.height - h);
+    return Rect(x, y, w, h);
+}
+
+void ProgressTimer::inspect(NodeInfo& info) const {
+    info.type = "ProgressTimer";
+    info.picture = sprite_ ? sprite_->getPictureName() : std::string();
+    info.hasPercent = true;
+    info.percent = percent_;
+}
+
+}  // namespace stage

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/scene/sprite.h"
+
+namespace stage {
+
+// Shows part of a sprite: a bar that fills from its midpoint along the change
+// rate, or a radial sweep.
+class ProgressTimer : public Node {
+public:
+    enum class Type { Radial, Bar };
+    static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);
+
+    void setType(Type t) { type_ = t; }
+    Type getType() const { return type_; }
+    void setPercentage(float p);
+    float getPercentage() const { return percent_; }
+    void setMidpoint(Vec2 m) { midpoint_ = m; }
+    Vec2 getMidpoint() const { return midpoint_; }
+    void setBarChangeRate(Vec2 r) { changeRate_ = r; }
+    Vec2 getBarChangeRate() const { return changeRate_; }
+    Sprite* getSprite() const { return sprite_.get(); }
+    // The part of the content box shown, in node space.
+    Rect visibleRect() const;
+
+    void inspect(NodeInfo& info) const override;
+
+private:
+    std::shared_ptr<Sprite> sprite_;
+    Type type_ = Type::Radial;
+    float percent_ = 0;
+    Vec2 midpoint_{0.5f, 0.5f};
+    Vec2 changeRate_{1, 1};
+};
+
+}  // namespace stage
