@@ -139,6 +139,7 @@ def load(state_dir):
 
 def write_db(path, kinds, poems):
     tmp = temp_beside(path)
+    db = None
     try:
         db = sqlite3.connect(tmp)
         db.executescript("""
@@ -154,7 +155,11 @@ def write_db(path, kinds, poems):
              BREAK.join(p["lines"]), p["D_INTROSHI"]) for p in poems])
         db.commit()
         db.close()
+        db = None
         os.replace(tmp, path)
     finally:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
+        if db is not None:
+            db.close()
+        for leftover in (tmp, tmp + "-journal"):
+            if os.path.exists(leftover):
+                os.unlink(leftover)

@@ -41,8 +41,7 @@ def build_anthology(out, state, stamps, quiet):
         stamps.record(path, key)
         log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds")
     texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
-    where = lambda i: (anthology.POEMS, 0)  # noqa: E731
-    said = pinyin.readings(texts, state, where=where)
+    said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
     return {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
 
 
@@ -109,6 +108,11 @@ def main(argv=None):
     os.makedirs(out, exist_ok=True)
     os.makedirs(state, exist_ok=True)
     started = time.monotonic()
+    for pkg in ("chinese-poetry", "pinyin-pro"):
+        if not os.path.isdir(os.path.join(TOOLS_DIR, "node_modules", pkg)):
+            print(f"error: the npm package {pkg} is not installed; run: npm ci --prefix tools",
+                  file=sys.stderr)
+            return 1
     stamps = Stamps(state)
     try:
         wanted = {}

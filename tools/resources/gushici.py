@@ -122,6 +122,7 @@ def author_rows(poems, authors):
 def write_db(path, poems, authors):
     ids, arows = author_rows(poems, authors)
     tmp = temp_beside(path)
+    db = None
     try:
         db = sqlite3.connect(tmp)
         db.executescript("""
@@ -138,7 +139,11 @@ def write_db(path, poems, authors):
              p["filename"], p["yiwen"], p["zhushi"], p["shangxi"]) for p in poems])
         db.commit()
         db.close()
+        db = None
         os.replace(tmp, path)
     finally:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
+        if db is not None:
+            db.close()
+        for leftover in (tmp, tmp + "-journal"):
+            if os.path.exists(leftover):
+                os.unlink(leftover)

@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Checks a built resource folder: every name the app looks up, the schemas, the data rules."""
+import argparse
+import os
+import plistlib
+import re
+import sqlite3
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import CONTENT_DIR  # noqa: E402
+
+NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
+RANGE = re.compile(r"\{(\d+)\.\.(\d+)\}")
+HAN = re.compile(r"^[\u3400-\u4dbf\u4e00-\u9fff]$")
+MARK = re.compile(r"^[，。？！；、：]$")
+SYLLABLE = re.compile(r"^[a-zü]*[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ][a-zü]*$")
+BREAK = "\\r\\n"
+ANTHOLOGY_POEMS, ANTHOLOGY_KINDS = 320, 7
+QUIZ, LEVELS, TRAINER, GUSHICI_MIN = 40, 105, 45, 100
+MAGIC = {".png": [b"\x89PNG\r\n\x1a\n"], ".wav": [b"RIFF"], ".ttf": [b"ttcf", b"\x00\x01\x00\x00", b"OTTO"],
+         ".ttc": [b"ttcf"], ".db": [b"SQLite format 3\x00"], ".mp3": [b"ID3", b"\xff\xfb", b"\xff\xf3", b"\xff\xf2", b"\xff\xe3"]}
+
+
+def expand(pattern):
+    m = RANGE.search(pattern)
+    if not m:
+        return [pattern]
+    a, b = m.group(1), m.group(2)
+    width = len(a) if a.startswith("0") else 0
+    out = []
+    for n in range(int(a), int(b) + 1):
+        out += expand(pattern[:m.start()] + str(n).zfill(width) + pattern[m.end():])
+    return out
+
+
+def load_names(path=NAMES):
+    files, keys = [], []
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            kind, _, name = line.partition(" ")
+            if kind not in ("file", "key") or not name:
+                raise SystemExit(f"{path}:{n}: expected 'file NAME' or 'key NAME'")
+            (files if kind == "file" else keys).extend(expand(name.strip()))
+    return files, keys
+
+
+class Report:
+    def __init__(self):
+        self.errors = []
+
+    def __call__(self, what):
+        self.errors.append(what)
+
+    def check(self, cond, what):
+        if not cond:
+            self.errors.append(what)
+        return cond
+
+
+def check_file(folder, rel, err):
+    path = os.path.join(folder, rel)
+    if not os.path.isfile(path):
+        err(f"missing file {rel}")
+        return
+    with open(path, "rb") as f:
+        head = f.read(16)
+    magics = MAGIC.get(os.path.splitext(rel)[1])
+    if not head:
+        err(f"empty file {rel}")
+    elif magics and not any(head.startswith(m) for m in magics):
+        err(f"{rel} does not look like a {os.path.splitext(rel)[1]} file")
+
+
+def columns(db, table):
+    return {r[1] for r in db.execute(f"PRAGMA table_info({table})")}
+
+
+def check_anthology(folder, err):
+    path = os.path.join(folder, "velmora_v3.db")
+    if not os.path.exists(path):
+        return 0
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    need = {"t_shi": {"D_ID", "D_TITLE", "D_AUTHOR", "D_KIND", "D_KIND_ID", "D_SHI", "D_INTROSHI"},
+            "t_kind": {"D_NUM", "D_KIND"}}
+    for table, cols in need.items():
+        missing = cols - columns(db, table)
+        if missing:
+            err(f"velmora_v3.db: {table} lacks {sorted(missing)}")
+            return 0
+    kinds = db.execute("SELECT D_NUM, D_KIND FROM t_kind ORDER BY D_NUM").fetchall()
+    err.check([k[0] for k in kinds] == list(range(1, ANTHOLOGY_KINDS + 1)),
+              f"velmora_v3.db: kinds must be numbered 1..{ANTHOLOGY_KINDS} without gaps, found {[k[0] for k in kinds]}")
+    names = dict(kinds)
+    rows = db.execute("SELECT D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID, D_SHI, D_INTROSHI FROM t_shi ORDER BY D_ID").fetchall()
+    err.check([r[0] for r in rows] == list(range(1, ANTHOLOGY_POEMS + 1)),
+              f"velmora_v3.db: D_ID must run 1..{ANTHOLOGY_POEMS}, found {len(rows)} rows")
+    used = set()
+    for pid, title, author, kind, kid, shi, intro in rows:
+        used.add(kid)
+        where = f"velmora_v3.db: poem {pid}"
+        err.check(title and author and shi and intro, f"{where}: empty title, author, text or introduction")
+        err.check(names.get(kid) == kind, f"{where}: D_KIND '{kind}' does not match kind {kid}")
+        err.check("\n" not in shi and "\r" not in shi and "\n" not in intro,
+                  f"{where}: line breaks must be stored as the four characters \\r\\n")
+        err.check(BREAK in shi, f"{where}: a text of one line only")
+        err.check("(" not in shi and "（" not in shi, f"{where}: notes left in the text")
+    err.check(used == set(names), "velmora_v3.db: a kind has no poem")
+    # Simplified characters: converting again must change nothing.
+    sample = "\n".join(f"{r[1]}{r[2]}{r[5]}" for r in rows)
+    again = subprocess.run(["opencc", "-c", "t2s.json"], input=sample, capture_output=True,
+                           text=True).stdout
+    if again.rstrip("\n") != sample:
+        bad = [a for a, b in zip(sample.split("\n"), again.split("\n")) if a != b]
+        err(f"velmora_v3.db: {len(bad)} poems still hold traditional characters, e.g. {bad[0][:30]}")
+    return len(rows)
+
+
+def check_gushici(folder, err):
+    path = os.path.join(folder, "gushici.db")
+    if not os.path.exists(path):
+        return 0, []
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    need = {"t_shici": {"id", "d_title", "d_content", "fk_author_id", "d_filename", "d_yiwen",
+                        "d_zhushi", "d_shangxi"}, "t_author": {"id", "d_name", "d_jianjie"}}
+    for table, cols in need.items():
+        missing = cols - columns(db, table)
+        if missing:
+            err(f"gushici.db: {table} lacks {sorted(missing)}")
+            return 0, []
+    # The reader's own query: every column of both tables, the poem's id first.
+    db.row_factory = sqlite3.Row
+    rows = db.execute("SELECT * FROM t_shici LEFT JOIN t_author ON t_shici.fk_author_id = t_author.id "
+                      "ORDER BY t_shici.id").fetchall()
+    err.check(len(rows) >= GUSHICI_MIN, f"gushici.db: {len(rows)} poems, at least {GUSHICI_MIN} wanted")
+    err.check([r[0] for r in rows] == list(range(1, len(rows) + 1)), "gushici.db: ids must run 1, 2, 3 … without gaps")
+    names = set()
+    for r in rows:
+        where = f"gushici.db: poem {r[0]}"
+        for col in ("d_title", "d_content", "d_filename", "d_yiwen", "d_zhushi", "d_shangxi"):
+            err.check(r[col], f"{where}: empty {col}")
+        err.check("#" in (r["d_content"] or "") and "\n" not in (r["d_content"] or ""),
+                  f"{where}: lines of d_content are separated by '#'")
+        err.check(re.match(r"^[a-z0-9_]+$", r["d_filename"] or "") is not None, f"{where}: bad d_filename")
+        err.check(r["d_filename"] not in names, f"{where}: d_filename '{r['d_filename']}' used twice")
+        names.add(r["d_filename"])
+        if r["d_name"] is not None:
+            err.check(r["d_jianjie"], f"{where}: author '{r['d_name']}' has no introduction")
+    return len(rows), [f"gushici/{n}.mp3" for n in sorted(names)]
+
+
+def chars3(text):
+    b = text.encode("utf-8")
+    return [b[i:i + 3].decode("utf-8", "replace") for i in range(0, len(b) - len(b) % 3, 3)], len(b) % 3 == 0
+
+
+def check_strings(s, err):
+    for n in range(1, QUIZ + 1):
+        where = f"quiz poem {n}"
+        for part, key in (("title", "t"), ("author", "a")):
+            count = s.get(f"game401_{key}_{n}_num", "")
+            if not err.check(count.isdigit() and int(count) > 0, f"{where}: no {part} count"):
+                continue
+            pieces = [s.get(f"game401_{'ti' if key == 't' else 'au'}_{n}_{j}", "") for j in range(1, int(count) + 1)]
+            err.check(all(HAN.match(p) for p in pieces), f"{where}: {part} pieces must be single characters")
+        width = s.get(f"game401_c_{n}_num", "")
+        if not err.check(width in ("5", "7"), f"{where}: lines of 5 or 7 characters, found '{width}'"):
+            continue
+        for r in range(1, 5):
+            for c in range(1, int(width) + 1):
+                v = s.get(f"game401_c{r}_{n}_{c}", "")
+                err.check(HAN.match(v) and len(v.encode()) == 3, f"{where}: line {r} position {c} is '{v}'")
+        err.check(f"game401_c1_{n}_{int(width) + 1}" not in s, f"{where}: line 1 is longer than {width}")
+    err.check(f"game401_c_{QUIZ + 1}_num" not in s, f"more than {QUIZ} quiz poems")
+    for n in range(1, LEVELS + 1):
+        v = s.get(f"game590_s_{n}", "")
+        pieces, whole = chars3(v)
+        err.check(whole and len(pieces) in (5, 7) and all(HAN.match(p) for p in pieces),
+                  f"level {n}: '{v}' must be 5 or 7 characters of three bytes, no marks")
+    err.check(f"game590_s_{LEVELS + 1}" not in s, f"more than {LEVELS} levels")
+    for n in range(1, TRAINER + 1):
+        k = f"game51_shi_{n}"
+        rows = []
+        for row, sizes in (("title", range(1, 11)), ("author", (2, 3)), ("content1", (6, 8)),
+                           ("content2", (6, 8)), ("content3", (6, 8)), ("content4", (6, 8))):
+            chars, whole = chars3(s.get(f"{k}_{row}", "").replace(" ", ""))
+            py = [p.replace("||", "") for p in s.get(f"{k}_{row}_py", "").split(" ")]
+            where = f"trainer poem {n} {row}"
+            err.check(whole, f"{where}: a character that is not three bytes")
+            err.check(len(chars) in sizes, f"{where}: {len(chars)} characters")
+            if not err.check(len(py) == len(chars), f"{where}: {len(py)} pinyin pieces for {len(chars)} characters"):
+                continue
+            for ch, syl in zip(chars, py):
+                if MARK.match(ch):
+                    err.check(syl == "", f"{where}: '{ch}' must have '||' over it")
+                else:
+                    err.check(HAN.match(ch) and SYLLABLE.match(syl), f"{where}: '{ch}' has pinyin '{syl}'")
+            if row.startswith("content"):
+                err.check(MARK.match(chars[-1]) and not any(MARK.match(c) for c in chars[:-1]),
+                          f"{where}: a line ends with its one punctuation mark")
+                rows.append(s.get(f"{k}_{row}", ""))
+        err.check(s.get(f"{k}_content") == "||".join(rows), f"trainer poem {n}: full text is not the four lines joined by '||'")
+        err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
+    err.check(f"game51_shi_{TRAINER + 1}_title" not in s, f"more than {TRAINER} trainer poems")
+
+
+def count_clips(folder):
+    n = 0
+    for root, _, fs in os.walk(folder):
+        rel = os.path.relpath(root, folder)
+        for f in fs:
+            if f.endswith(".mp3") and (rel in ("game120_shi", "gushici") or
+                                       f.startswith(("game401_shi_", "game51_shi_"))):
+                n += 1
+    return n
+
+
+def validate(folder, names=NAMES):
+    err = Report()
+    files, keys = load_names(names)
+    for rel in files:
+        check_file(folder, rel, err)
+    strings = {}
+    plist = os.path.join(folder, "strings.plist")
+    if os.path.exists(plist):
+        with open(plist, "rb") as f:
+            try:
+                strings = plistlib.load(f)
+            except Exception as e:  # noqa: BLE001 - any parse failure is a finding
+                err(f"strings.plist does not parse: {e}")
+        if not isinstance(strings, dict) or not all(isinstance(v, str) for v in strings.values()):
+            err("strings.plist must be one dict of strings")
+            strings = {}
+        for k in keys:
+            err.check(strings.get(k, "") != "", f"strings.plist: missing or empty key {k}")
+        check_strings(strings, err)
+    poems = check_anthology(folder, err)
+    ancient, clips = check_gushici(folder, err)
+    for rel in clips:
+        check_file(folder, rel, err)
+    counts = {
+        "anthology poems": poems, "second-collection poems": ancient,
+        "clips": count_clips(folder),
+        "pictures": sum(1 for f in os.listdir(folder) if f.endswith(".png")) if os.path.isdir(folder) else 0,
+        "text keys": len(strings),
+    }
+    return err.errors, counts
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("folder")
+    ap.add_argument("--names", default=NAMES)
+    args = ap.parse_args(argv)
+    errors, counts = validate(args.folder, args.names)
+    for e in errors[:200]:
+        print(f"error: {e}")
+    if len(errors) > 200:
+        print(f"… and {len(errors) - 200} more")
+    print(", ".join(f"{v} {k}" for k, v in counts.items()))
+    print(f"resources: {0 if errors else 1} passed, {1 if errors else 0} failed")
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,68 @@
+"""Readings for recitation: pinyin-pro, the full-tone rule and our corrections."""
+import unittest
+
+from helpers import TempDir
+import pinyin
+
+# Lines whose polyphones or neutral tones pinyin-pro alone reads wrong, with the
+# reading a recitation needs.
+FAMOUS = [
+    ("远上寒山石径斜", "yuǎn shàng hán shān shí jìng xiá"),
+    ("一骑红尘妃子笑", "yī jì hóng chén fēi zǐ xiào"),
+    ("乡音无改鬓毛衰", "xiāng yīn wú gǎi bìn máo cuī"),
+    ("返景入深林", "fǎn yǐng rù shēn lín"),
+    ("寒梅著花未", "hán méi zhuó huā wèi"),
+    ("但使龙城飞将在", "dàn shǐ lóng chéng fēi jiàng zài"),
+    ("朝辞白帝彩云间", "zhāo cí bái dì cǎi yún jiān"),
+    ("千里江陵一日还", "qiān lǐ jiāng líng yī rì huán"),
+    ("曲项向天歌", "qū xiàng xiàng tiān gē"),
+    ("独在异乡为异客", "dú zài yì xiāng wéi yì kè"),
+    ("嫦娥应悔偷灵药", "cháng é yīng huǐ tōu líng yào"),
+    ("一道残阳铺水中", "yī dào cán yáng pū shuǐ zhōng"),
+    ("欲饮琵琶马上催", "yù yǐn pí pá mǎ shàng cuī"),
+    ("路上行人欲断魂", "lù shàng xíng rén yù duàn hún"),
+    ("只在此山中", "zhǐ zài cǐ shān zhōng"),
+    ("泥融飞燕子", "ní róng fēi yàn zǐ"),
+    ("床前明月光", "chuáng qián míng yuè guāng"),
+]
+
+
+class Readings(TempDir, unittest.TestCase):
+    def setUp(self):
+        self.state = self.make_temp()
+
+    def test_famous_lines(self):
+        got = pinyin.readings([t for t, _ in FAMOUS], self.state)
+        for (text, want), pairs in zip(FAMOUS, got):
+            with self.subTest(text):
+                self.assertEqual(" ".join(s for _, s in pairs), want)
+
+    def test_marks_have_no_syllable_and_speech_pauses(self):
+        (pairs,) = pinyin.readings(["床前明月光，疑是地上霜。"], self.state)
+        self.assertEqual(len(pairs), 12)
+        self.assertEqual((pairs[5], pairs[11]), (("，", ""), ("。", "")))
+        self.assertEqual(pinyin.speech_text(pairs),
+                         "chuáng qián míng yuè guāng, yí shì dì shàng shuāng.")
+
+    def test_character_without_reading_is_an_error(self):
+        with self.assertRaisesRegex(Exception, "no tone-marked reading for '䲡'"):
+            pinyin.readings(["䲡鱼"], self.state, corrections=[])
+
+
+class Rules(unittest.TestCase):
+    def test_full_tone_takes_the_first_toned_reading(self):
+        cases = [("zi", ["zǐ"], "zǐ"), ("shang", ["shang", "shàng"], "shàng"),
+                 ("hǎo", ["hào"], "hǎo"), ("de", [], "de")]
+        for syllable, alone, want in cases:
+            with self.subTest(syllable):
+                self.assertEqual(pinyin.full_tone(syllable, alone), want)
+
+    def test_longer_phrase_wins_and_every_occurrence_is_fixed(self):
+        corrections = sorted([("斜", ["xié"]), ("径斜", ["jìng", "xiá"])], key=lambda e: -len(e[0]))
+        chars = list("径斜斜径斜")
+        got = pinyin.apply_corrections(chars, ["a"] * 5, corrections)
+        self.assertEqual(got, ["jìng", "xiá", "xié", "jìng", "xiá"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,148 @@
+"""The validator passes what the builders make and catches each kind of fault."""
+import os
+import sqlite3
+import unittest
+
+from helpers import TempDir
+import anthology
+import gushici
+import strings_plist
+import validate
+
+
+def errors_of(fn, *args):
+    err = validate.Report()
+    fn(*args, err)
+    return err.errors
+
+
+class StringsChecks(TempDir, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        import tempfile
+        cls._state = tempfile.TemporaryDirectory()
+        cls.data, cls.clips = strings_plist.build(cls._state.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls._state.cleanup()
+
+    def test_built_strings_pass(self):
+        self.assertEqual(errors_of(validate.check_strings, dict(self.data)), [])
+        self.assertEqual(len(self.clips), 40 * 6 + 45 * 6)
+
+    def test_each_fault_is_found(self):
+        def drop(key):
+            return lambda s: s.pop(key)
+
+        def put(key, value):
+            return lambda s: s.__setitem__(key, value)
+
+        py = self.data["game51_shi_1_content1_py"]
+        cases = [
+            ("quiz line width", put("game401_c_3_num", "6"), "quiz poem 3"),
+            ("quiz missing piece", drop("game401_c2_5_4"), "quiz poem 5: line 2 position 4"),
+            ("quiz title piece of two", put("game401_ti_7_1", "静夜"), "quiz poem 7: title pieces"),
+            ("41st quiz poem", put("game401_c_41_num", "5"), "more than 40 quiz poems"),
+            ("level with mark", put("game590_s_9", "床前明月，"), "level 9"),
+            ("level of six", put("game590_s_10", "床前明月光光"), "level 10"),
+            ("level with four-byte char", put("game590_s_11", "𠀀前明月光"), "level 11"),
+            ("missing level", drop("game590_s_105"), "level 105"),
+            ("106th level", put("game590_s_106", "床前明月光"), "more than 105 levels"),
+            ("pinyin short", put("game51_shi_1_content1_py", py.rsplit(" ", 1)[0]), "pinyin pieces"),
+            ("no bars over mark", put("game51_shi_1_content1_py", py.replace("||", "a")), "must have '||'"),
+            ("toneless syllable", put("game51_shi_2_title_py", "chun xiǎo"), "has pinyin 'chun'"),
+            ("title of eleven", put("game51_shi_3_title", "一二三四五六七八九十一"), "11 characters"),
+            ("author of four", put("game51_shi_4_author", "欧阳文忠"), "4 characters"),
+            ("full text", put("game51_shi_5_content", "床前明月光，"), "full text"),
+            ("no description", drop("game51_shi_6_des"), "no description"),
+            ("mark inside line", put("game51_shi_7_content2", "春眠，不觉晓。"), "characters"),
+        ]
+        for name, mutate, expect in cases:
+            with self.subTest(name):
+                s = dict(self.data)
+                mutate(s)
+                errs = errors_of(validate.check_strings, s)
+                self.assertTrue(any(expect in e for e in errs), f"{expect!r} not in {errs[:3]}")
+
+
+class DatabaseChecks(TempDir, unittest.TestCase):
+    def setUp(self):
+        self.tmp = self.make_temp()
+
+    def anthology_db(self):
+        kinds, poems = anthology.load(self.tmp)
+        anthology.write_db(os.path.join(self.tmp, "velmora_v3.db"), kinds, poems)
+        return sqlite3.connect(os.path.join(self.tmp, "velmora_v3.db"))
+
+    def test_anthology_passes_then_faults_are_found(self):
+        db = self.anthology_db()
+        self.assertEqual(errors_of(validate.check_anthology, self.tmp), [])
+        cases = [
+            ("gap in kinds", "UPDATE t_kind SET D_NUM = 9 WHERE D_NUM = 7", "without gaps"),
+            ("real newline", "UPDATE t_shi SET D_SHI = replace(D_SHI, '\\r\\n', char(10)) WHERE D_ID = 3",
+             "poem 3: line breaks"),
+            ("traditional", "UPDATE t_shi SET D_TITLE = '靜夜思' WHERE D_ID = 11", "traditional"),
+            ("kind name", "UPDATE t_shi SET D_KIND = '乐府' WHERE D_ID = 1", "poem 1: D_KIND"),
+            ("missing poem", "DELETE FROM t_shi WHERE D_ID = 200", "D_ID must run 1..320"),
+        ]
+        for name, sql, expect in cases:
+            with self.subTest(name):
+                db = self.anthology_db()
+                db.execute(sql)
+                db.commit()
+                errs = errors_of(validate.check_anthology, self.tmp)
+                self.assertTrue(any(expect in e for e in errs), f"{expect!r} not in {errs[:3]}")
+
+    def gushici_db(self, count):
+        poems = [{"id": i, "title": f"题{i}", "author": "" if i % 10 == 0 else "李白", "dynasty": "唐",
+                  "filename": f"p{i}", "content": "床前明月光，#疑是地上霜。", "yiwen": "译",
+                  "zhushi": "注", "shangxi": "赏"} for i in range(1, count + 1)]
+        authors = {"李白": {"name": "李白", "dynasty": "唐", "jianjie": "诗人"}}
+        gushici.write_db(os.path.join(self.tmp, "gushici.db"), poems, authors)
+        return sqlite3.connect(os.path.join(self.tmp, "gushici.db"))
+
+    def test_gushici_passes_then_faults_are_found(self):
+        self.gushici_db(100)
+        errs = []
+        err = validate.Report()
+        count, clips = validate.check_gushici(self.tmp, err)
+        self.assertEqual((count, len(clips), err.errors), (100, 100, []))
+        cases = [
+            ("too few", lambda: self.gushici_db(99), None, "at least 100"),
+            ("no jianjie", lambda: self.gushici_db(100), "UPDATE t_author SET d_jianjie = ''", "no introduction"),
+            ("newline", lambda: self.gushici_db(100),
+             "UPDATE t_shici SET d_content = replace(d_content, '#', char(10)) WHERE id = 4", "poem 4: lines"),
+            ("empty yiwen", lambda: self.gushici_db(100), "UPDATE t_shici SET d_yiwen = '' WHERE id = 5",
+             "poem 5: empty d_yiwen"),
+        ]
+        for name, make, sql, expect in cases:
+            with self.subTest(name):
+                db = make()
+                if sql:
+                    db.execute(sql)
+                    db.commit()
+                err = validate.Report()
+                validate.check_gushici(self.tmp, err)
+                errs = err.errors
+                self.assertTrue(any(expect in e for e in errs), f"{expect!r} not in {errs[:3]}")
+
+
+class Names(unittest.TestCase):
+    def test_ranges_expand_with_their_padding(self):
+        self.assertEqual(validate.expand("shi_{008..011}.mp3"),
+                         ["shi_008.mp3", "shi_009.mp3", "shi_010.mp3", "shi_011.mp3"])
+        self.assertEqual(validate.expand("c{1..2}_{9..10}"), ["c1_9", "c1_10", "c2_9", "c2_10"])
+
+    def test_list_covers_every_kind_of_resource(self):
+        files, keys = validate.load_names()
+        for name in ("strings.plist", "velmora_v3.db", "gushici.db", "fonts/huawenyuanti.ttf",
+                     "game120_shi/shi_320.mp3", "game51_shi_45_content4.mp3", "game590_buttonclick.wav",
+                     "firework6.png", "game630_playset_radio_on.png"):
+            self.assertIn(name, files)
+        self.assertIn("loading", keys)
+        self.assertIn("game590_s_105", keys)
+
+
+if __name__ == "__main__":
+    unittest.main()
