@@ -85,14 +85,14 @@ def _save_stamps(path, stamps):
     os.replace(tmp, path)
 
 
-def plan(out_dir):
+def plan(pictures_path=PICTURES, sounds_path=SOUNDS):
     """Reads both recipe lists; returns [(name, stamp, job function, job args)]."""
     import pictures
     import sounds
     import theme
 
-    palette, pics = recipes.read_pictures(PICTURES, pictures.KINDS)
-    snds = recipes.read_sounds(SOUNDS, sounds.KINDS)
+    palette, pics = recipes.read_pictures(pictures_path, pictures.KINDS)
+    snds = recipes.read_sounds(sounds_path, sounds.KINDS)
     for e in pics:  # check colours and numbers now, so a bad line fails before any drawing
         pictures.check(e, palette)
     for e in snds:
@@ -118,12 +118,14 @@ def main(argv):
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--only", nargs="*", help="build only these names (for a quick look)")
     ap.add_argument("--force", action="store_true", help="ignore the stamps")
+    ap.add_argument("--pictures", default=PICTURES, help="picture recipes")
+    ap.add_argument("--sounds", default=SOUNDS, help="sound recipes")
     args = ap.parse_args(argv)
     start = time.monotonic()
     out_dir = os.path.abspath(args.out)
     os.makedirs(out_dir, exist_ok=True)
     try:
-        jobs = plan(out_dir)
+        jobs = plan(args.pictures, args.sounds)
     except recipes.RecipeError as e:
         print(f"error: {e}", file=sys.stderr)
         return 1

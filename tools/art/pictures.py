@@ -623,7 +623,9 @@ def banner(c):
     ImageDraw.Draw(wash).rounded_rectangle([h * 0.1 * SS, h * 0.12 * SS, (w - h * 0.1) * SS,
                                             h * 0.88 * SS], radius=h * 0.2 * SS, fill=120)
     wash = wash.filter(ImageFilter.GaussianBlur(h * 0.06 * SS))
-    img.paste(Image.new("RGBA", img.size, c.named("paper_light")), (0, 0), wash)
+    strip = Image.new("RGBA", img.size, c.named("paper_light"))
+    strip.putalpha(wash)
+    img.alpha_composite(strip)
     tx = (w - seal_w) / 2 * SS
     T.text_block(d, (tx, h / 2 * SS), text, "brush", size, fg)
     out = T.finish(img, w, h)
