@@ -85,6 +85,26 @@ TEST_F(HeadlessAudioTest, ClipEndsOnceAtTheFrameThatReachesItsDuration) {
     EXPECT_EQ(audio.activeClips(), 0u);
 }
 
+TEST_F(HeadlessAudioTest, EndFallsOnTheRightFrameWhateverTheFrameLength) {
+    struct Case {
+        double dt;
+        int frames;  // frames until a 1 s clip has ended
+    };
+    // Sums of these steps land a hair short of 1.0 or just past it.
+    const std::vector<Case> cases = {{0.1, 10}, {0.025, 40}, {0.01, 100}, {0.3, 4}, {0.7, 2}};
+    for (const auto& c : cases) {
+        int id = audio.playClip(oneSecond, false, 1.0f);
+        int frames = 0;
+        std::vector<int> done;
+        while (done.empty() && frames < 1000) {
+            ++frames;
+            done = audio.advance(c.dt);
+        }
+        EXPECT_EQ(done, std::vector<int>{id}) << c.dt;
+        EXPECT_EQ(frames, c.frames) << c.dt;
+    }
+}
+
 TEST_F(HeadlessAudioTest, LoopingClipWrapsAndNeverEnds) {
     int id = audio.playClip(halfSecond, true, 1.0f);
     EXPECT_TRUE(finishTicks(id, 130).empty());  // 3.25 s

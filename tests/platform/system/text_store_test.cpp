@@ -75,7 +75,8 @@ TEST(TextStoreTest, MalformedTextIsRefusedAndKeepsNothing) {
         "<plist></plist>",
         plist("<key>a</key>"),                                // key without value
         plist("<key>a</key><key>b</key><string>1</string>"),  // two keys in a row
-        plist("<string>lonely</string>"),                     // value without key
+        plist("<key>a</key><key>b</key>"),
+        plist("<string>lonely</string>"),  // value without key
     };
     for (const auto& text : bad) {
         TextStore store;
