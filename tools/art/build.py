@@ -53,6 +53,8 @@ def _picture_job(args):
     fd, tmp = tempfile.mkstemp(dir=tmp_dir, suffix=".png")
     os.close(fd)
     try:
+        if img.mode == "RGBA" and img.getchannel("A").getextrema() == (255, 255):
+            img = img.convert("RGB")  # opaque pictures need no alpha: a third smaller
         img.save(tmp, "PNG", optimize=True)
         os.replace(tmp, os.path.join(out_dir, entry.name))
     finally:

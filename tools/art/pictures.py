@@ -232,10 +232,14 @@ def scene(c):
         _clouds(d, r, w, h, _alpha(wash, 22))
         mountains(2, _alpha(wash, 60), h * 0.85, h * 1.0)
     elif motif == "waves":
+        # Drawn three times larger and scaled down, so the thin lines stay smooth.
         for k in range(7):
-            y0 = h * (0.86 + 0.02 * k)
-            pts = [(x, y0 + math.sin(x / w * 6 * math.pi + k) * 6) for x in range(0, w + 8, 8)]
-            d.line(pts, fill=_alpha(wash, 40 + 8 * k), width=2)
+            lines = Image.new("L", (w * SS, h * SS), 0)
+            y0 = h * (0.86 + 0.02 * k) * SS
+            pts = [(x * SS, y0 + math.sin(x / w * 6 * math.pi + k) * 6 * SS)
+                   for x in range(0, w + 4, 4)]
+            ImageDraw.Draw(lines).line(pts, fill=60 + 12 * k, width=int(1.6 * SS), joint="curve")
+            img.paste(wash[:3], (0, 0, w, h), lines.resize((w, h), Image.LANCZOS))
     if "band" in c.e.params:
         try:
             y, bh = (float(v) for v in c.e.params["band"].split(":"))
