@@ -4,7 +4,7 @@ import os
 import re
 import subprocess
 
-from common import CONTENT_DIR, NODE_MODULES, ContentError, write_atomic
+from common import CONTENT_DIR, NODE_MODULES, ContentError, file_digest, write_atomic
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pinyin_pro.js")
@@ -50,13 +50,23 @@ def load_corrections(path=CORRECTIONS):
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
 
+def _pinyin_pro_version():
+    with open(os.path.join(NODE_MODULES, "pinyin-pro", "package.json"), encoding="utf-8") as f:
+        return json.load(f)["version"]
+
+
 def _pinyin_pro(texts, state_dir):
+    # The cache belongs to one version of pinyin-pro and of our helper.
+    tag = _pinyin_pro_version() + ":" + file_digest(HELPER)[:16]
     cache_path = os.path.join(state_dir, "pinyin_cache.json")
     try:
         with open(cache_path, encoding="utf-8") as f:
             cache = json.load(f)
+        if cache.get("\0version") != tag:
+            cache = {}
     except (OSError, ValueError):
         cache = {}
+    cache["\0version"] = tag
     todo = sorted({t for t in texts if t not in cache})
     if todo:
         env = dict(os.environ, NODE_PATH=NODE_MODULES)
@@ -115,7 +125,7 @@ def readings(texts, state_dir, corrections=None, where=None):
     return results
 
 
-PAUSE_SHORT = set("，、；：,;:")
+PAUSE_SHORT = set("，、；：·,;:")
 PAUSE_LONG = set("。！？!?.")
 
 
