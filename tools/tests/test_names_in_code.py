@@ -1,0 +1,36 @@
+"""Every resource file the application's source names is on the list the validator checks."""
+import os
+import re
+import unittest
+
+import helpers  # noqa: F401
+from common import REPO_DIR
+import validate
+
+LITERAL = re.compile(r'"([A-Za-z0-9_/]+\.(?:png|mp3|wav|db|plist|ttf|ttc))"')
+
+
+def names_in_source(root):
+    found = {}
+    for dirpath, _, files in os.walk(root):
+        for f in files:
+            if f.endswith((".cpp", ".h", ".hpp")):
+                path = os.path.join(dirpath, f)
+                with open(path, encoding="utf-8", errors="replace") as src:
+                    for n, line in enumerate(src, 1):
+                        for name in LITERAL.findall(line):
+                            found.setdefault(name, f"{os.path.relpath(path, REPO_DIR)}:{n}")
+    return found
+
+
+class NamesInCode(unittest.TestCase):
+    def test_source_literals_are_listed(self):
+        files, _ = validate.load_names()
+        listed = set(files)
+        used = names_in_source(os.path.join(REPO_DIR, "src"))
+        missing = {name: where for name, where in used.items() if name not in listed}
+        self.assertEqual(missing, {}, "names used in the source but not in content/resource_names.txt")
+
+
+if __name__ == "__main__":
+    unittest.main()
