@@ -206,6 +206,14 @@ def check_strings(s, err):
         err.check(s.get(f"{k}_content") == "||".join(rows), f"trainer poem {n}: full text is not the four lines joined by '||'")
         err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
     err.check(f"game51_shi_{TRAINER + 1}_title" not in s, f"more than {TRAINER} trainer poems")
+    game = sorted((k, v) for k, v in s.items() if k.startswith(("game401_", "game590_s_", "game51_shi_"))
+                  and not k.endswith("_py") and "\n" not in v)
+    if game:
+        text = "\n".join(v for _, v in game)
+        again = subprocess.run(["opencc", "-c", "t2s.json"], input=text, capture_output=True,
+                               text=True).stdout.rstrip("\n")
+        for (k, v), w in zip(game, again.split("\n")):
+            err.check(v == w, f"strings.plist: {k} holds traditional characters ('{v}' -> '{w}')")
 
 
 def count_clips(folder):

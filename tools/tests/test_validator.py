@@ -57,6 +57,7 @@ class StringsChecks(TempDir, unittest.TestCase):
             ("full text", put("game51_shi_5_content", "床前明月光，"), "full text"),
             ("no description", drop("game51_shi_6_des"), "no description"),
             ("mark inside line", put("game51_shi_7_content2", "春眠，不觉晓。"), "characters"),
+            ("traditional", put("game590_s_12", "舉頭望明月"), "game590_s_12 holds traditional"),
         ]
         for name, mutate, expect in cases:
             with self.subTest(name):
