@@ -45,6 +45,11 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
     }));
 }
 
+size_t ActionManager::totalActions() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(),
+                                [](const Entry& e) { return !e.dead; }));
+}
+
 void ActionManager::update(float dt) {
     size_t count = entries_.size();  // actions added during the update start next frame
     for (size_t i = 0; i < count; ++i) {

@@ -16,7 +16,7 @@ public:
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
     size_t numberOfRunningActions(const Node* target) const;
-    size_t totalActions() const { return entries_.size(); }
+    size_t totalActions() const;
 
     void update(float dt);
 
