@@ -111,6 +111,7 @@ def parse(path, keys, sections):
             body.pop()
         while body and body[0].strip() == "":
             body.pop(0)
+            no += 1
         joined = "\n".join(body)
         if joined.strip() == "":
             report(path, no, "empty section [%s]" % name)
@@ -185,7 +186,7 @@ def main():
         parsed = parse(path, POEM_KEYS, POEM_SECTIONS)
         if parsed is None:
             continue
-        fields, _ = parsed
+        fields, secs = parsed
         if "filename" in fields:
             fn, no = fields["filename"]
             if fn and not FILENAME_RE.match(fn):
@@ -200,6 +201,11 @@ def main():
             titles[key] = path
         if "content" in fields and fields["content"][0]:
             check_content(path, *fields["content"])
+        if "zhushi" in secs:
+            body, start = secs["zhushi"]
+            for off, note in enumerate(body.split("\n"), 1):
+                if note.strip() and "：" not in note:
+                    report(path, start + off, "note line without '：' between word and explanation")
         if "author" in fields and fields["author"][0]:
             author, no = fields["author"]
             used_authors.add(author)
