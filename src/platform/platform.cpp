@@ -8,6 +8,7 @@
 #include "platform/media/sound_player.h"
 #include "platform/media/texture_cache.h"
 #include "platform/system/file_utils.h"
+#include "platform/system/http_client.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/text_store.h"
 
@@ -37,6 +38,7 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     sound_ = std::make_unique<SoundPlayer>(backend_->audio(), *files_, audioLog_, clock);
     clips_ = std::make_unique<ClipPlayer>(backend_->audio(), *files_, audioLog_, queue_, clock);
     director_ = std::make_unique<Director>(*this);
+    http_ = std::make_unique<HttpClient>(queue_, journal_);
     setWallClockSource([this] { return wallClock(); });
 }
 

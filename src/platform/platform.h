@@ -17,6 +17,7 @@ namespace stage {
 
 class ClipPlayer;
 class FileUtils;
+class HttpClient;
 class SettingsStore;
 class SoundPlayer;
 class TextStore;
@@ -58,6 +59,7 @@ public:
     AudioLog& audioLog() { return audioLog_; }
     TextInput& textInput() { return textInput_; }
     Journal& journal() { return journal_; }
+    HttpClient& http() { return *http_; }
 
     // Virtual seconds since start.
     double now() const { return now_; }
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<SoundPlayer> sound_;
     std::unique_ptr<ClipPlayer> clips_;
     std::unique_ptr<Director> director_;
+    // After the services it uses, so requests in flight end before they go.
+    std::unique_ptr<HttpClient> http_;
 };
 
 }  // namespace stage

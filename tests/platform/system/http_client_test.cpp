@@ -1,0 +1,193 @@
+#include "platform/system/http_client.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/main_queue.h"
+#include "platform/system/journal.h"
+#include "support/http_test_server.h"
+
+using namespace stage;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Outcome {
+    int calls = 0;
+    HttpResponse response;
+    std::thread::id thread;
+};
+
+std::shared_ptr<HttpRequest> post(const std::string& url, const std::string& body,
+                                  std::shared_ptr<Outcome> outcome) {
+    auto r = HttpRequest::create();
+    r->setRequestType(HttpRequest::Type::Post);
+    r->setUrl(url);
+    r->setRequestData(body.data(), body.size());
+    r->setResponseCallback([outcome](HttpClient*, HttpResponse* response) {
+        ++outcome->calls;
+        outcome->response = *response;
+        outcome->thread = std::this_thread::get_id();
+    });
+    return r;
+}
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    MainQueue queue;
+    Journal journal;
+    std::optional<HttpClient> client{std::in_place, queue, journal};
+};
+
+TEST_F(HttpClientTest, PostIsJournalledSentAndReportedOnTheMainThread) {
+    HttpTestServer server;
+    auto outcome = std::make_shared<Outcome>();
+    std::string body = "packge=a.b&comment=x%26y&userid=7";
+    client->send(post(server.baseUrl() + "/app/addComment.php", body, outcome));
+
+    // Journalled when handed over, before anything reached the wire.
+    ASSERT_EQ(journal.http.size(), 1u);
+    EXPECT_EQ(journal.http[0].method, "POST");
+    EXPECT_EQ(journal.http[0].url, server.baseUrl() + "/app/addComment.php");
+    EXPECT_EQ(journal.http[0].body, body);
+    EXPECT_EQ(client->inFlight(), 1u);
+
+    ASSERT_TRUE(server.waitForRequests(1, 5));
+    auto seen = server.requests();
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/app/addComment.php");
+    EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[0].body, body);
+
+    ASSERT_TRUE(client->waitForIdle(5));
+    EXPECT_EQ(outcome->calls, 0) << "reports wait for the main thread's drain";
+    queue.drain();
+    EXPECT_EQ(outcome->calls, 1);
+    EXPECT_EQ(outcome->thread, std::this_thread::get_id());
+    EXPECT_TRUE(outcome->response.succeeded);
+    EXPECT_EQ(outcome->response.status, 200);
+    EXPECT_EQ(outcome->response.body, "ok");
+    EXPECT_EQ(client->inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, LargeFormBodyArrivesWhole) {
+    HttpTestServer server;
+    auto outcome = std::make_shared<Outcome>();
+    std::string body = "comment=" + std::string(6000, 'x');
+    client->send(post(server.baseUrl() + "/big", body, outcome));
+    ASSERT_TRUE(server.waitForRequests(1, 5));
+    EXPECT_EQ(server.requests()[0].body, body);
+}
+
+struct FailureCase {
+    const char* name;
+    enum { Refused, Hangs, TlsToPlain, OtherScheme } kind;
+};
+
+class HttpClientFailureTest : public HttpClientTest,
+                              public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpClientFailureTest, EndsWithAFailureReportWithinItsTimeout) {
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    HttpTestServer plain;
+    std::string url;
+    switch (GetParam().kind) {
+        case FailureCase::Refused:
+            url = "http://127.0.0.1:" + std::to_string(unusedLocalPort()) + "/x";
+            break;
+        case FailureCase::Hangs:
+            url = hanging.baseUrl() + "/x";
+            break;
+        case FailureCase::TlsToPlain:
+            url = "https://127.0.0.1:" + std::to_string(plain.port()) + "/x";
+            break;
+        case FailureCase::OtherScheme:
+            url = "ftp://127.0.0.1:" + std::to_string(plain.port()) + "/x";
+            break;
+    }
+    client->setTimeouts({300, 400});
+    auto outcome = std::make_shared<Outcome>();
+    auto start = Clock::now();
+    client->send(post(url, "a=1", outcome));
+    ASSERT_TRUE(client->waitForIdle(5));
+    EXPECT_LT(secondsSince(start), 3.0);
+    queue.drain();
+    ASSERT_EQ(outcome->calls, 1);
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_EQ(outcome->response.status, 0);
+    EXPECT_FALSE(outcome->response.error.empty());
+    EXPECT_EQ(journal.http.size(), 1u) << "journalled whether or not it got through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HttpClientFailureTest,
+                         ::testing::Values(FailureCase{"Refused", FailureCase::Refused},
+                                           FailureCase{"Hangs", FailureCase::Hangs},
+                                           FailureCase{"TlsToPlain", FailureCase::TlsToPlain},
+                                           FailureCase{"OtherScheme", FailureCase::OtherScheme}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, AHangingRequestDoesNotHoldUpTheNext) {
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    HttpTestServer answering;
+    auto stuck = std::make_shared<Outcome>();
+    auto quick = std::make_shared<Outcome>();
+    client->send(post(hanging.baseUrl() + "/slow", "a=1", stuck));
+    ASSERT_TRUE(hanging.waitForRequests(1, 5));
+    client->send(post(answering.baseUrl() + "/fast", "b=2", quick));
+    ASSERT_TRUE(answering.waitForRequests(1, 5));
+    auto start = Clock::now();
+    while (quick->calls == 0 && secondsSince(start) < 5) {
+        queue.drain();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(quick->calls, 1);
+    EXPECT_TRUE(quick->response.succeeded);
+    EXPECT_EQ(stuck->calls, 0);
+    EXPECT_EQ(client->inFlight(), 1u);
+}
+
+TEST_F(HttpClientTest, DestroyingWithARequestInFlightReturnsWithinASecondAndNeverCallsBack) {
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    auto outcome = std::make_shared<Outcome>();
+    client->send(post(hanging.baseUrl() + "/x", "a=1", outcome));
+    ASSERT_TRUE(hanging.waitForRequests(1, 5)) << "the request must really be in flight";
+    auto start = Clock::now();
+    client.reset();
+    EXPECT_LT(secondsSince(start), 1.0);
+    queue.drain();
+    EXPECT_EQ(outcome->calls, 0);
+}
+
+TEST_F(HttpClientTest, DestroyingRightAfterSendingReturnsWithinASecond) {
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    auto outcome = std::make_shared<Outcome>();
+    client->send(post(hanging.baseUrl() + "/x", "a=1", outcome));
+    client->send(post(hanging.baseUrl() + "/y", "b=2", outcome));
+    auto start = Clock::now();
+    client.reset();
+    EXPECT_LT(secondsSince(start), 1.0);
+    queue.drain();
+    EXPECT_EQ(outcome->calls, 0);
+}
+
+TEST_F(HttpClientTest, AReportStillQueuedWhenTheClientGoesIsDropped) {
+    HttpTestServer server;
+    auto outcome = std::make_shared<Outcome>();
+    client->send(post(server.baseUrl() + "/x", "a=1", outcome));
+    ASSERT_TRUE(client->waitForIdle(5));
+    ASSERT_GE(queue.pending(), 1u);
+    client.reset();
+    queue.drain();
+    EXPECT_EQ(outcome->calls, 0);
+}
+
+}  // namespace
