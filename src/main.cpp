@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/database_copy.h"
 #include "driver/app_session.h"
 #include "driver/command_line.h"
 #include "driver/script_runner.h"
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    return stage::runSdlLoop(platform, app);
+    int code = stage::runSdlLoop(platform, app);
+    DatabaseCopy::waitUntilFinished();
+    return code;
 #else
     return 2;
 #endif

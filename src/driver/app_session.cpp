@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/database_copy.h"
 #include "app/screen.h"
 #include "driver/node_query.h"
 #include "driver/state_dump.h"
@@ -13,7 +14,10 @@ using namespace stage;
 AppSession::AppSession(std::unique_ptr<Backend> backend, PlatformOptions options)
     : platform_(std::make_unique<Platform>(std::move(backend), std::move(options))) {}
 
-AppSession::~AppSession() = default;
+AppSession::~AppSession() {
+    // Let a first-start copy finish rather than kill it with the process.
+    DatabaseCopy::waitUntilFinished();
+}
 
 void AppSession::boot() {
     app_.initGLContextAttrs();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Bad input at the command line: one line on stderr and exit code 2.
+set -u
+velmora="$1"
+resources="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect() {  # expect NAME WANT -- ARGS...
+    local name="$1" want="$2"
+    shift 3
+    "$velmora" "$@" >"$work/out" 2>"$work/err" </dev/null
+    local code=$?
+    local lines
+    lines=$(wc -l <"$work/err")
+    if [ "$code" -ne 2 ] || [ "$lines" -ne 1 ] || ! grep -q -- "$want" "$work/err"; then
+        echo "FAIL $name: exit $code, stderr: $(cat "$work/err")"
+        failures=$((failures + 1))
+    fi
+}
+
+printf 'wait 1\nexplode\n' >"$work/bad.script"
+expect unknown-option "unknown option" -- --bogus
+expect missing-resources "resource folder" -- --headless --resources "$work/nowhere"
+expect bad-size "--size wants" -- --headless --size big
+expect missing-script "cannot read script" -- --headless --resources "$resources" --data "$work/d" --script "$work/none.script"
+expect bad-script-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/bad.script"
+
+[ "$failures" -eq 0 ] && echo "bad input checks passed"
+exit "$failures"

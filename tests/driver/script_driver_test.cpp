@@ -1,0 +1,85 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "driver/script_runner.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "support/app_fixture.h"
+
+TEST(ScriptParseTest, MalformedLinesStopWithTheirLineNumber) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly 3\n", "script:2: unknown command 'fly'"},
+        {"# comment\n\nwait\n", "script:3: wait wants one number"},
+        {"wait -1\n", "script:1: wait wants a non-negative number"},
+        {"tap 50\n", "script:1: tap wants two numbers"},
+        {"tap 50 x\n", "script:1: tap wants two numbers"},
+        {"key 6.5\n", "script:1: key wants a whole number"},
+        {"dump\n", "script:1: dump wants a file name"},
+        {"background now\n", "script:1: background takes no argument"},
+        {"wait 1e999\n", "script:1: wait wants one number"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.script);
+        std::vector<ScriptRunner::Command> commands;
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::parse(in, commands, error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(ScriptParseTest, TypeKeepsTheRestOfTheLine) {
+    std::istringstream in("  type  你好 world &x=1  \r\nwait 0.5\n");
+    std::vector<ScriptRunner::Command> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse(in, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].text, " 你好 world &x=1  ");
+    EXPECT_EQ(commands[1].numbers.at(0), 0.5);
+}
+
+class ScriptRunTest : public AppFixture {
+protected:
+    int run(const std::string& script, std::string& error) {
+        std::istringstream in(script);
+        std::vector<ScriptRunner::Command> commands;
+        if (!ScriptRunner::parse(in, commands, error)) {
+            return 2;
+        }
+        stop();
+        auto backend = std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800));
+        session_ = std::make_unique<AppSession>(
+            std::move(backend), stage::PlatformOptions{fixtureDir(), data().path(), kEpoch});
+        std::ostringstream notes;
+        return ScriptRunner(*session_).run(commands, error, notes);
+    }
+};
+
+TEST_F(ScriptRunTest, RuntimeErrorsNameTheLine) {
+    std::string error;
+    EXPECT_EQ(run("wait 0.5\ntapnode no-such-button.png\n", error), 2);
+    EXPECT_EQ(error, "script:2: no touchable node shows 'no-such-button.png'");
+    EXPECT_EQ(run("type hello\n", error), 2);
+    EXPECT_EQ(error, "script:1: no edit box has the focus");
+}
+
+TEST_F(ScriptRunTest, DumpShowsLoadingThenMenuWithTheClockAndSettings) {
+    std::string error;
+    TempDir out;
+    std::string script = "dump " + out.file("a.json") + "\nwait 1\ndump " + out.file("b.json") + "\n";
+    ASSERT_EQ(run(script, error), 0) << error;
+    std::ifstream a(out.file("a.json")), b(out.file("b.json"));
+    std::string first((std::istreambuf_iterator<char>(a)), {});
+    std::string second((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_NE(first.find("\"screen\":\"LoadingSence\""), std::string::npos);
+    EXPECT_NE(first.find("\"time\":0,\"clock\":1767225600,"), std::string::npos);
+    EXPECT_NE(first.find("\"text\":\"1%\""), std::string::npos);
+    EXPECT_NE(second.find("\"screen\":\"MenuSence\""), std::string::npos);
+    EXPECT_NE(second.find("\"time\":1,\"clock\":1767225601,"), std::string::npos);
+    EXPECT_NE(second.find("\"op\":\"preload\",\"file\":\"ef_btn.mp3\""), std::string::npos);
+}
