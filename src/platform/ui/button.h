@@ -12,7 +12,7 @@ namespace stage {
 // A picture button with normal, pressed and disabled pictures (empty names
 // fall back to the normal picture), optional nine-slice scaling and a title.
 class Button : public Widget {
-public:
+  public:
     static std::shared_ptr<Button> create(const std::string& normal,
                                           const std::string& pressed = "",
                                           const std::string& disabled = "");
@@ -38,10 +38,10 @@ public:
     void setEnabled(bool enabled) override;
     void inspect(NodeInfo& info) const override;
 
-protected:
+  protected:
     void onPressStateChanged() override;
 
-private:
+  private:
     void showPicture();
 
     std::string normal_, pressed_, disabled_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,8 +14,10 @@ namespace stage {
 // (vertically from the top, or horizontally from the left) with a margin.
 // Touching an item sends SelectedItemStart; lifting the finger on the same
 // item without having dragged sends SelectedItemEnd. A swipe selects nothing.
+// Items of a vertical list sit at its left edge; those of a horizontal list
+// are centred on its height. The container grows to hold them all.
 class ListView : public ScrollView {
-public:
+  public:
     enum class EventType { SelectedItemStart, SelectedItemEnd };
     using SelectCallback = std::function<void(ListView* sender, EventType type)>;
 
@@ -34,26 +38,32 @@ public:
     ssize_t getCurSelectedIndex() const { return selected_; }
 
     // Moves the container, without animation, so that the item's point at
-    // `itemAnchor` lies at `positionRatioInView` of the view. An index with no
-    // item moves to the nearest end of the list.
+    // `itemAnchor` lies at `positionRatioInView` of the view, as far as the
+    // scroll range allows. An index with no item leaves the list where it is.
     void jumpToItem(ssize_t index, Vec2 positionRatioInView, Vec2 itemAnchor);
     void doLayout();
 
     void addEventListener(SelectCallback callback) { selectCallback_ = std::move(callback); }
     // The scroll events of the underlying scroll view.
-    void addScrollViewEventListener(EventCallback callback) { ScrollView::addEventListener(std::move(callback)); }
+    void addScrollViewEventListener(EventCallback callback) {
+        ScrollView::addEventListener(std::move(callback));
+    }
 
+    void setDirection(Direction d);
+    void setContentSize(Size s) override;
     void inspect(NodeInfo& info) const override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
 
-private:
+  private:
     ssize_t itemAt(Vec2 world) const;
     void selectionStart(Vec2 world);
     void selectionEnd(Vec2 world);
+    void emitSelect(EventType type);
 
     std::vector<Widget*> items_;
     float margin_ = 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/widget.h"
 
@@ -12,13 +13,26 @@ namespace stage {
 // container holds the children. Content offset is the inner container's
 // position (0, 0: its bottom-left at the view's bottom-left; the top of a
 // taller container is shown at offset (0, view height - container height)).
+// The container is never smaller than the view; resizing either keeps the
+// container's top where it was, so a new view starts at the top.
+// Children added to the view itself move into the container.
 class ScrollView : public Widget {
-public:
+  public:
     enum class Direction { None, Vertical, Horizontal, Both };
     enum class EventType {
-        ScrollToTop, ScrollToBottom, ScrollToLeft, ScrollToRight, Scrolling,
-        BounceTop, BounceBottom, BounceLeft, BounceRight, ContainerMoved,
-        ScrollingBegan, ScrollingEnded, AutoscrollEnded,
+        ScrollToTop,
+        ScrollToBottom,
+        ScrollToLeft,
+        ScrollToRight,
+        Scrolling,
+        BounceTop,
+        BounceBottom,
+        BounceLeft,
+        BounceRight,
+        ContainerMoved,
+        ScrollingBegan,
+        ScrollingEnded,
+        AutoscrollEnded,
     };
     using EventCallback = std::function<void(Widget* sender, EventType type)>;
 
@@ -43,9 +57,19 @@ public:
 
     void jumpToTop();
     void jumpToBottom();
+    void jumpToLeft();
+    void jumpToRight();
+    // 0: top, 100: bottom.
     void jumpToPercentVertical(float percent);
+    // 0: left, 100: right.
+    void jumpToPercentHorizontal(float percent);
+    // Animated in virtual time; 0 seconds jumps.
     void scrollToTop(float seconds, bool attenuated);
     void scrollToBottom(float seconds, bool attenuated);
+    void scrollToLeft(float seconds, bool attenuated);
+    void scrollToRight(float seconds, bool attenuated);
+    void scrollToOffset(Vec2 offset, float seconds, bool attenuated);
+    bool isAutoScrolling() const { return autoScrolling_; }
 
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 
@@ -55,21 +79,48 @@ public:
     void inspect(NodeInfo& info) const override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
+    void onEnter() override;
+
     // Frame step for inertia, bounce-back and animated scrolls.
     void update(float dt);
+    // A finger is on the view.
     bool isDragging() const { return dragging_; }
+    // The finger has moved past the drag threshold during the current or last touch.
+    bool hasDragged() const { return dragStarted_; }
+    // Window pixels a finger must move before a touch becomes a drag.
+    static constexpr float kDragThreshold = 10;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    void onChildrenChanged() override;
     void emit(EventType type);
     // Where the container may rest: its lowest and highest offsets.
     Vec2 minOffset() const;
     Vec2 maxOffset() const;
+    Vec2 clampOffset(Vec2 p) const;
+    // Resizes the container keeping its top edge and left edge in place.
+    void applyInnerSize();
+
+    // Touch phases, from the view's own listener or forwarded by a child.
+    void beginDrag(Touch* touch, Widget* child);
+    void moveDrag(Touch* touch);
+    void endDrag(Touch* touch, bool cancelled);
 
     Node* inner_ = nullptr;
+    Size requestedInner_;
+    bool adopting_ = false;
+    const Touch* touch_ = nullptr;  // the touch being followed
+    std::weak_ptr<Node> pressedChild_;
+    struct Sample {
+        double t;
+        Vec2 p;
+    };
+    std::vector<Sample> samples_;
+    bool bouncing_ = false;
+    bool autoAttenuated_ = false;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;
     bool inertia_ = true;
@@ -84,6 +135,11 @@ protected:
     bool autoScrolling_ = false;
     Vec2 autoFrom_, autoTo_;
     float autoTime_ = 0, autoDuration_ = 0;
+
+  private:
+    Vec2 axisMask(Vec2 d) const;
+    void moveInner(Vec2 p);
+    void startBounceIfNeeded();
 };
 
 }  // namespace stage

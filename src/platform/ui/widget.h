@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/event/event_dispatcher.h"
 #include "platform/scene/node.h"
@@ -15,8 +16,11 @@ class ScrollView;
 // swallows them unless told otherwise. A widget inside a scroll or list view
 // hands its touches to that view as well, so dragging over an item still
 // scrolls the view and a drag never counts as a click.
+// Touch events: Began on the claim, Moved while held, Ended when the finger
+// lifts inside a press that was not cancelled, Canceled otherwise.
+// A plain Widget (create()) is a container and takes no touches.
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { Began, Moved, Ended, Canceled };
     using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Widget* sender)>;
@@ -54,19 +58,23 @@ public:
     // A parent view that has started dragging cancels the child's press.
     void cancelPress();
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
     virtual void onPressStateChanged() {}
+    // Runs `fn` every frame while the widget is running, with the virtual
+    // time since its previous run.
+    void scheduleEveryFrame(const std::string& key, std::function<void(float)> fn);
     void setHighlighted(bool h);
     void dispatchTouchEvent(TouchEventType type);
     Widget* parentWidget() const;
 
-private:
+  private:
     void registerListener();
     void unregisterListener();
+    void forwardToParent(TouchEventType type, Touch* touch);
 
     bool touchEnabled_ = false;
     bool enabled_ = true;
