@@ -1,0 +1,199 @@
+#include "feedback/feedback_form.h"
+
+#include "app/game_util.h"
+#include "data/text_helpers.h"
+#include "feedback/comment_sence.h"
+#include "feedback/feedback_server.h"
+#include "menu/menu_sence.h"
+#include "platform/media/sound_player.h"
+#include "platform/platform.h"
+#include "platform/system/http_client.h"
+#include "platform/system/http_form.h"
+#include "platform/system/settings_store.h"
+
+using namespace stage;
+
+namespace {
+constexpr Color3B kPlaceholderGrey{128, 128, 128};
+constexpr float kButtonScale = 0.75f;
+constexpr int kDialogZ = 10;
+}  // namespace
+
+bool FeedbackForm::init() {
+    if (!Screen::init()) {
+        return false;
+    }
+    auto& platform = Platform::get();
+    if (platform.sound().isBackgroundMusicPlaying()) {
+        platform.sound().stopBackgroundMusic(false);
+    }
+    userId_ = platform.settings().getStringForKey("user_id", "");
+
+    addBackground(rules_.background);
+    if (rules_.showsIdLine) {
+        formatInto(idLine_, "%s%s", "ID:", userId_.c_str());
+        Label* id = addLabel(idLine_, "Arial", 36, 1, 3, 0.5f);
+        id->setAnchorPoint(Vec2(0, 0.5f));
+        id->setColor(Color3B::black());
+    }
+    addSprite(rules_.title, 50, rules_.titleY, 0.5f);
+    if (rules_.explanationKey) {
+        auto label = Label::createWithSystemFont(text(rules_.explanationKey), "Arial",
+                                                 rules_.explanationFontSize, rules_.explanationBox,
+                                                 TextHAlign::Left, TextVAlign::Top);
+        label->setPosition(at(50, rules_.explanationY));
+        applyScale(label.get(), 0.5f);
+        label->setColor(Color3B::black());
+        add(std::move(label));
+    }
+    if (rules_.hasInputBox) {
+        addInputBox();
+    }
+    confirm_ = addButton(rules_.confirmPicture, 30, kConfirmTag);
+    confirm_->setEnabled(rules_.confirmEnabledAtStart);
+    addButton(rules_.leavePicture, 70, kLeaveTag);
+
+    initDialog();
+    registerListeners();
+    schedulePeriodic(2.0f);
+    return true;
+}
+
+void FeedbackForm::addInputBox() {
+    auto box = EditBox::create(Size(528, 228), "comment_editbox_bg.png");
+    box->setPosition(at(50, rules_.boxY));
+    applyScale(box.get(), rules_.boxScale);
+    box->setFont("Marker Felt", 30);
+    box->setFontColor(Color3B::black());
+    box->setPlaceHolder(text("please_input"));
+    box->setPlaceholderFontColor(kPlaceholderGrey);
+    box->setPlaceholderFontSize(30);
+    box->setMaxLength(kMaxCharacters);
+    box->setInputMode(EditBox::InputMode::Any);
+    if (rules_.boxStartsWithLastComment) {
+        box->setText(Platform::get().settings().getStringForKey("user_comment", ""));
+    }
+    // After the start text: only the user's changes move the confirm button.
+    box->setDelegate(this);
+    box_ = add(std::move(box));
+}
+
+Button* FeedbackForm::addButton(const char* picture, float xPercent, int tag) {
+    auto button = Button::create(picture);
+    button->setPosition(at(xPercent, rules_.buttonsY));
+    applyScale(button.get(), kButtonScale);
+    button->addTouchEventListener(
+        [this](Widget* sender, Widget::TouchEventType type) { onButtonClicked(sender, type); });
+    return add(std::move(button), 0, tag);
+}
+
+void FeedbackForm::initDialog() {
+    auto panel = Node::create();
+    panel->setContentSize(Size(kDesignWidth, kDesignHeight));
+    panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    panel->setPosition(at(50, 50));
+    applyScale(panel.get(), 1);
+    Vec2 centre(kDesignWidth / 2, kDesignHeight / 2);
+
+    auto shade = Sprite::create("resultbg.png");
+    shade->setPosition(centre);
+    panel->addChild(std::move(shade));
+
+    auto picture = Sprite::create(rules_.dialogPicture);
+    picture->setPosition(centre);
+    picture->setScale(0.9f);
+    panel->addChild(std::move(picture));
+
+    auto back = Button::create("comment_btn_back.png");
+    back->setPosition(Vec2(kDesignWidth * 0.5f, kDesignHeight * 0.4f));
+    back->setScale(0.9f);
+    back->addTouchEventListener(
+        [this](Widget* sender, Widget::TouchEventType type) { onButtonClicked(sender, type); });
+    panel->addChild(std::move(back), 0, kDialogBackTag);
+
+    panel->setVisible(false);
+    dialog_ = add(std::move(panel), kDialogZ);
+}
+
+void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) {
+    if (type != Widget::TouchEventType::Ended) {
+        return;
+    }
+    bool sent = dialog_->isVisible();
+    switch (sender->getTag()) {
+        case kConfirmTag:
+            if (!sent) {
+                playEffect();
+                commitRequest();
+                confirm_->setEnabled(false);
+                if (box_) {
+                    box_->setEnabled(false);
+                }
+                dialog_->setVisible(true);
+            }
+            break;
+        case kLeaveTag:
+            if (!sent) {
+                playEffect();
+                openMenu();
+            }
+            break;
+        case kDialogBackTag:
+            if (sent) {
+                playEffect();
+                openMenu();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void FeedbackForm::commitRequest() {
+    auto& settings = Platform::get().settings();
+    std::string body = "packge=" + formEncode(CommentSence::packge);
+    if (rules_.sendsComment) {
+        std::string comment = box_ ? box_->getText() : std::string();
+        settings.setStringForKey("user_comment", comment);
+        body += "&comment=" + formEncode(comment);
+    } else {
+        settings.setStringForKey("user_comment", "");
+    }
+    body += "&userid=" + formEncode(userId_);
+
+    auto request = HttpRequest::create();
+    request->setRequestType(HttpRequest::Type::Post);
+    request->setUrl(feedbackServerUrl(rules_.path));
+    request->setResponseCallback(&FeedbackForm::onHttpRequestCompleted);
+    request->setRequestData(body.data(), body.size());
+    Platform::get().http().send(std::move(request));
+}
+
+void FeedbackForm::onHttpRequestCompleted(HttpClient*, HttpResponse*) {}
+
+void FeedbackForm::keyback() {
+    playEffect();
+    openMenu();
+}
+
+void FeedbackForm::editBoxEditingDidBegin(EditBox* box) {
+    box->setFontSize(30);
+}
+
+void FeedbackForm::editBoxTextChanged(EditBox*, const std::string& text) {
+    confirm_->setEnabled(!text.empty());
+}
+
+void FeedbackForm::editBoxReturn(EditBox*) {}
+
+void FeedbackForm::playEffect() {
+    if (rules_.effectOnlyWhileSoundOpen) {
+        GameUtil::playButtonEffectIfSoundOpen();
+    } else {
+        GameUtil::playButtonEffect();
+    }
+}
+
+void FeedbackForm::openMenu() {
+    Platform::get().director().replaceScene(MenuSence::createScene(), TransitionKind::Fade, 1.0f);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "app/screen.h"
+#include "platform/system/http_request.h"
+#include "platform/ui/button.h"
+#include "platform/ui/edit_box.h"
+
+// What tells the feedback, account-update and account-deletion forms apart.
+struct FeedbackFormRules {
+    const char* screenName;
+    const char* background;
+    const char* title;
+    float titleY;
+    bool showsIdLine;
+    // Explanation label; none when the key is null.
+    const char* explanationKey;
+    float explanationFontSize;
+    float explanationY;
+    stage::Size explanationBox;
+    // Input box; none when `hasInputBox` is false.
+    bool hasInputBox;
+    float boxY;
+    float boxScale;
+    bool boxStartsWithLastComment;
+    const char* confirmPicture;
+    const char* leavePicture;
+    float buttonsY;
+    bool confirmEnabledAtStart;
+    const char* dialogPicture;
+    bool effectOnlyWhileSoundOpen;
+    // The request: its path on the feedback server, and whether it carries
+    // the typed text (stored under "user_comment") or clears that setting.
+    const char* path;
+    bool sendsComment;
+};
+
+// The one implementation of the three forms: editing until the confirm button
+// sends the request once, then the confirmation dialog until the user leaves.
+class FeedbackForm : public Screen, public stage::EditBoxDelegate {
+  public:
+    enum Tag { kConfirmTag = 1, kLeaveTag = 2, kDialogBackTag = 3 };
+    static constexpr int kMaxCharacters = 500;
+
+    const char* screenName() const override { return rules_.screenName; }
+    bool init() override;
+    void keyback() override;
+
+    void initDialog();
+    void onButtonClicked(stage::Widget* sender, stage::Widget::TouchEventType type);
+    void commitRequest();
+    // The answer is not used; static, so the screen may be gone by then.
+    static void onHttpRequestCompleted(stage::HttpClient* client, stage::HttpResponse* response);
+
+    void editBoxEditingDidBegin(stage::EditBox* box) override;
+    void editBoxTextChanged(stage::EditBox* box, const std::string& text) override;
+    void editBoxReturn(stage::EditBox* box) override;
+
+  protected:
+    explicit FeedbackForm(const FeedbackFormRules& rules) : rules_(rules) {}
+
+  private:
+    void addInputBox();
+    stage::Button* addButton(const char* picture, float xPercent, int tag);
+    void playEffect();
+    void openMenu();
+
+    const FeedbackFormRules& rules_;
+    char idLine_[256] = {};
+    stage::EditBox* box_ = nullptr;
+    stage::Button* confirm_ = nullptr;
+    stage::Node* dialog_ = nullptr;
+    std::string userId_;
+};

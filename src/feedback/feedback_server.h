@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// Where the three forms are posted: the build's VELMORA_FEEDBACK_BASE_URL, or
+// the environment's VELMORA_FEEDBACK_URL when that is set and not empty (read
+// each time, so a test can point the app at a server on 127.0.0.1).
+std::string feedbackServerBase();
+// The base followed by `path` ("/app/addComment.php").
+std::string feedbackServerUrl(const std::string& path);
