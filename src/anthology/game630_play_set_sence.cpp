@@ -1,0 +1,19 @@
+#include "anthology/game630_play_set_sence.h"
+
+namespace {
+const PlaySetSence::Names kNames{"game630_", "game630_user_selected_play_type"};
+}
+
+int Game630PlaySetSence::id = 1;
+Game630PlaySetSence::ReaderFactory Game630PlaySetSence::readerFactory;
+
+std::shared_ptr<stage::Scene> Game630PlaySetSence::createScene(int poem) {
+    id = poem;
+    return buildScene<Game630PlaySetSence>();
+}
+
+Game630PlaySetSence::Game630PlaySetSence() : PlaySetSence(kNames) {}
+
+std::shared_ptr<stage::Scene> Game630PlaySetSence::readerScene(int poem) const {
+    return readerFactory ? readerFactory(poem) : nullptr;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+// One result row: column name -> value as text (NULL as empty text). When two
+// columns share a name (a "*" over a join), the first one is kept.
+using ContentRow = std::map<std::string, std::string>;
+// Rows in the order the statement delivers them.
+using QueryResult = std::vector<ContentRow>;
+// A value bound to a "?" of a statement: user texts always travel this way.
+using SqlParam = std::variant<std::string, int64_t>;
+
+// Read access to a content database in the writable directory. A screen
+// opens, runs one statement and closes again for every query.
+class ResourcesDbSqliteManager {
+  public:
+    // Databases in the platform's writable directory.
+    ResourcesDbSqliteManager() = default;
+    // Databases in `directory` (which ends with a path separator).
+    explicit ResourcesDbSqliteManager(std::string directory);
+    ~ResourcesDbSqliteManager();
+    ResourcesDbSqliteManager(const ResourcesDbSqliteManager&) = delete;
+    ResourcesDbSqliteManager& operator=(const ResourcesDbSqliteManager&) = delete;
+
+    // Opens read-only and never creates: a missing file is an open failure.
+    // Waits for the start-up copy first, so a half-written file is never read.
+    bool openSqliteDatebase(const std::string& fileName);
+    // Runs a statement with no parameters. A failing statement yields the rows
+    // gathered before the failure.
+    QueryResult searchData(const std::string& sql);
+    // Runs a statement with "?" placeholders, binding `params` in order.
+    QueryResult searchData(const std::string& sql, const std::vector<SqlParam>& params);
+    void closeDataBase();
+    bool isOpen() const { return db_ != nullptr; }
+
+  private:
+    std::string directory_;
+    bool ownDirectory_ = false;
+    sqlite3* db_ = nullptr;
+};
+
+// The row callback of searchData: `result` is the QueryResult being filled.
+int searchDataCallback_2(void* result, int count, char** values, char** names);
