@@ -34,6 +34,8 @@ void BM_FrameUpdate(benchmark::State& state) {
     for (auto _ : state) {
         platform.step(0.025);
     }
+    // Proof the frames did the work: every action still runs.
+    state.counters["running_actions"] = double(platform.actions().totalActions());
     state.SetLabel(std::to_string(nodes) + " nodes, " + std::to_string(actions) + " actions");
 }
 

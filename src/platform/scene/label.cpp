@@ -6,28 +6,27 @@
 namespace stage {
 
 
-std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font,
-                                                   float size, Size dimensions, TextHAlign h,
-                                                   TextVAlign v) {
+std::shared_ptr<Label> Label::make(const std::string& text, const std::string& font, bool file,
+                                   float size, Size dimensions, TextHAlign h, TextVAlign v) {
     auto l = std::make_shared<Label>();
     l->fontName_ = font;
-    l->fontFile_ = false;
+    l->fontFile_ = file;
     l->style_ = TextStyle{font, size, dimensions, h, v};
     l->text_ = text;
     l->relayout();
     return l;
 }
 
+std::shared_ptr<Label> Label::createWithSystemFont(const std::string& text, const std::string& font,
+                                                   float size, Size dimensions, TextHAlign h,
+                                                   TextVAlign v) {
+    return make(text, font, false, size, dimensions, h, v);
+}
+
 std::shared_ptr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile,
                                             float size, Size dimensions, TextHAlign h,
                                             TextVAlign v) {
-    auto l = std::make_shared<Label>();
-    l->fontName_ = fontFile;
-    l->fontFile_ = true;
-    l->style_ = TextStyle{fontFile, size, dimensions, h, v};
-    l->text_ = text;
-    l->relayout();
-    return l;
+    return make(text, fontFile, true, size, dimensions, h, v);
 }
 
 void Label::setString(const std::string& text) {

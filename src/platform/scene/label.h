@@ -43,6 +43,8 @@ public:
     void inspect(NodeInfo& info) const override;
 
 private:
+    static std::shared_ptr<Label> make(const std::string& text, const std::string& font, bool file,
+                                       float size, Size dimensions, TextHAlign h, TextVAlign v);
     void relayout();
 
     std::string text_;
