@@ -7,6 +7,7 @@
 #include "platform/media/clip_player.h"
 #include "platform/media/sound_player.h"
 #include "platform/media/texture_cache.h"
+#include "platform/system/desktop_host.h"
 #include "platform/system/file_utils.h"
 #include "platform/system/http_client.h"
 #include "platform/system/settings_store.h"
@@ -40,6 +41,9 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     director_ = std::make_unique<Director>(*this);
     http_ = std::make_unique<HttpClient>(queue_, journal_);
     setWallClockSource([this] { return wallClock(); });
+    desktopHost_ = std::make_unique<DesktopHost>(
+        files_->getWritablePath() + DesktopHost::kStateFile, [this] { return wallClock(); });
+    desktopHost_->install(bridge_);
 }
 
 Platform::~Platform() {

@@ -12,10 +12,12 @@
 #include "platform/scene/director.h"
 #include "platform/scene/scheduler.h"
 #include "platform/system/journal.h"
+#include "platform/system/native_bridge.h"
 
 namespace stage {
 
 class ClipPlayer;
+class DesktopHost;
 class FileUtils;
 class HttpClient;
 class SettingsStore;
@@ -60,6 +62,9 @@ public:
     TextInput& textInput() { return textInput_; }
     Journal& journal() { return journal_; }
     HttpClient& http() { return *http_; }
+    NativeBridge& bridge() { return bridge_; }
+    // The host side of the bridge on the desktop, installed at start.
+    DesktopHost& desktopHost() { return *desktopHost_; }
 
     // Virtual seconds since start.
     double now() const { return now_; }
@@ -82,6 +87,7 @@ private:
     AudioLog audioLog_;
     TextInput textInput_;
     Journal journal_;
+    NativeBridge bridge_{journal_};
     std::unique_ptr<FileUtils> files_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<TextStore> texts_;
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<Director> director_;
     // After the services it uses, so requests in flight end before they go.
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<DesktopHost> desktopHost_;
 };
 
 }  // namespace stage

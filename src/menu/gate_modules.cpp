@@ -1,0 +1,45 @@
+#include "menu/gate_modules.h"
+
+#include "platform/platform.h"
+#include "platform/scene/layer.h"
+#include "platform/system/settings_store.h"
+
+using namespace stage;
+
+int levelMapPageFor(int finishedLevel) {
+    if (finishedLevel == 105) {
+        return 3;
+    }
+    return finishedLevel / 35 + 1;
+}
+
+// Each case returns its module's factory once that screen lands; until then
+// the gate stays where it is.
+std::shared_ptr<Scene> createModuleScene(int module) {
+    SettingsStore& settings = Platform::get().settings();
+    switch (module) {
+        case kModuleAnthology:
+            // Game120SearchSence::createScene()
+            return nullptr;
+        case kModuleQuiz: {
+            int itemId = settings.getIntegerForKey("itemId_game401", 1);
+            (void)itemId;  // Game401GateSence::createScene(itemId)
+            return nullptr;
+        }
+        case kModuleTimedGame: {
+            int page = levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0));
+            (void)page;  // Game590GateSence::createScene(page)
+            return nullptr;
+        }
+        case kModuleRecitation: {
+            int itemNo = settings.getIntegerForKey("itemId_game51", 1);
+            (void)itemNo;  // Game51GateSence::createScene(itemNo)
+            return nullptr;
+        }
+        case kModuleAncient:
+            // Game630SearchSence::createScene()
+            return nullptr;
+        default:
+            return nullptr;
+    }
+}

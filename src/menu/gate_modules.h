@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+namespace stage {
+class Scene;
+}
+
+// The five modules the gate opens, by 1-based number (the list's index + 1).
+enum GateModule {
+    kModuleAnthology = 1,
+    kModuleQuiz = 2,
+    kModuleTimedGame = 3,
+    kModuleRecitation = 4,
+    kModuleAncient = 5,
+};
+
+// The timed game's level-map page for the highest level won: 35 levels a
+// page, and with all 105 won the map stays on the last page.
+int levelMapPageFor(int finishedLevel);
+
+// The module's first screen, built with the values it needs from the stored
+// settings; null while that screen is not part of the app yet.
+std::shared_ptr<stage::Scene> createModuleScene(int module);

@@ -1,0 +1,98 @@
+#include "menu/gate_sence.h"
+
+#include "app/game_util.h"
+#include "app/loading_sence.h"
+#include "data/text_helpers.h"
+#include "menu/gate_modules.h"
+#include "menu/menu_sence.h"
+#include "platform/platform.h"
+#include "platform/system/settings_store.h"
+#include "platform/ui/button.h"
+
+using namespace stage;
+
+int GateSence::itemNo = 1;
+bool GateSence::changeBgMusic = true;
+
+std::shared_ptr<Scene> GateSence::createScene(int itemNoValue, bool changeBgMusicValue) {
+    itemNo = itemNoValue;
+    changeBgMusic = changeBgMusicValue;
+    return buildScene<GateSence>();
+}
+
+bool GateSence::init() {
+    if (!Screen::init()) {
+        return false;
+    }
+    if (changeBgMusic) {
+        GameUtil::startBackgroundMusic("bgmusic_gate.mp3", true);
+    }
+    addBackground("gatebg.png");
+    backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    addModuleList();
+    registerListeners();
+    schedulePeriodic(kPeriod);
+    return true;
+}
+
+void GateSence::addModuleList() {
+    auto list = ListView::create();
+    list->setDirection(ScrollView::Direction::Horizontal);
+    list->setBounceEnabled(true);
+    list->setContentSize(Size(480, 500));
+    applyScale(list.get(), 1);
+    list->setItemsMargin(25);
+    list->setAnchorPoint(Vec2(0.5f, 0.5f));
+    list->setPosition(at(50, 45));
+    list->setScrollBarPositionFromCorner(Vec2(7, 7));
+    list->addEventListener(
+        [this](ListView* sender, ListView::EventType type) { selectedItemEvent(sender, type); });
+    list->addScrollViewEventListener([this](Widget* sender, ScrollView::EventType type) {
+        selectedItemEventScrollView(sender, type);
+    });
+    listView_ = add(std::move(list));
+
+    for (int n = 1; n <= LoadingSence::objNum; ++n) {
+        auto button = Button::create(formatInto(nameBuffer_, "%s%d%s", "gatebg_", n, ".png"));
+        button->setScale9Enabled(true);
+        button->setScale(0.7f);
+        Size size = button->getContentSize();
+        auto item = Widget::create();
+        item->setContentSize(Size(size.width * 0.7f, size.height * 0.7f));
+        button->setPosition(
+            Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+        item->addChild(std::move(button));
+        listView_->pushBackCustomItem(std::move(item));
+    }
+    listView_->doLayout();
+    listView_->jumpToItem(itemNo - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+}
+
+void GateSence::selectedItemEvent(ListView* sender, ListView::EventType type) {
+    if (type != ListView::EventType::SelectedItemEnd) {
+        return;
+    }
+    auto i = static_cast<int>(sender->getCurSelectedIndex());
+    GameUtil::playButtonEffect();
+    Platform::get().settings().setIntegerForKey("savedItemNo", i + 1);
+    if (auto scene = createModuleScene(i + 1)) {
+        Platform::get().director().replaceScene(std::move(scene), TransitionKind::Fade, 1.0f);
+    }
+}
+
+void GateSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
+
+void GateSence::onTouchEnded(Touch* touch, Event*) {
+    if (backButton_->getBoundingBox().containsPoint(touch->getLocation())) {
+        backToMenu();
+    }
+}
+
+void GateSence::keyback() {
+    backToMenu();
+}
+
+void GateSence::backToMenu() {
+    GameUtil::playButtonEffect();
+    Platform::get().director().replaceScene(MenuSence::createScene(), TransitionKind::Fade, 1.0f);
+}

@@ -1,0 +1,249 @@
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "menu/menu_fixture.h"
+#include "menu/privacy_pages.h"
+#include "platform/system/desktop_host.h"
+
+using namespace stage;
+
+namespace {
+
+// Design positions of the dialogs' buttons, in % of the window.
+struct Point {
+    float x, y;
+};
+constexpr Point kFirstAgree{68, 22};
+constexpr Point kFirstRefuse{32, 22};
+constexpr Point kSecondAgree{68, 31};
+constexpr Point kSecondExit{32, 31};
+
+}  // namespace
+
+class ConsentTest : public MenuFixture {
+  protected:
+    void tap(Point p) { session().tap(p.x, p.y); }
+    RecordingHost host;
+};
+
+TEST_F(ConsentTest, FirstStartAsksOnceAndCountsTheBuild) {
+    startToMenu();
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(menu()->isFirstDialogShown());
+    EXPECT_FALSE(menu()->isSecondDialogShown());
+    EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 1);
+    // All ten elements of the first dialog show, none of the second.
+    int firstShown = 0, secondShown = 0;
+    for (auto& child : menu()->getChildren()) {
+        if (child->getLocalZOrder() != 5) {
+            continue;
+        }
+        NodeInfo info;
+        child->inspect(info);
+        bool second = info.picture == "yszc_btn_second_exit.png" ||
+                      info.picture == "yszc_btn_second_ok.png" ||
+                      (info.hasText &&
+                       (info.text == "温馨提示" || info.text == "您需要同意后才能使用本应用。"));
+        if (child->isVisible()) {
+            ++(second ? secondShown : firstShown);
+        }
+    }
+    EXPECT_EQ(firstShown, 10);
+    EXPECT_EQ(secondShown, 0);
+    EXPECT_TRUE(journal().bridge.empty());
+
+    stop();
+    startToMenu();
+    EXPECT_FALSE(menu()->isFirstDialogShown());
+    EXPECT_FALSE(menu()->isSecondDialogShown());
+    EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 2);
+}
+
+TEST_F(ConsentTest, AgreeSendsTrueOnceAndFreesTheMenu) {
+    startToMenu();
+    host.install(session().platform().bridge());
+    tap(kFirstAgree);
+    EXPECT_EQ(host.decisions, std::vector<bool>{true});
+    EXPECT_EQ(host.activityRequests, 1);
+    EXPECT_FALSE(menu()->isFirstDialogShown());
+    EXPECT_EQ(effects(), 1);
+    // The start button works again.
+    session().tap(50, 15);
+    EXPECT_TRUE(waitForScreen("GateSence"));
+    EXPECT_EQ(host.decisions, std::vector<bool>{true});
+}
+
+TEST_F(ConsentTest, RefuseThenAgreeSendsTrueOnce) {
+    startToMenu();
+    host.install(session().platform().bridge());
+    tap(kFirstRefuse);
+    EXPECT_TRUE(host.decisions.empty()) << "nothing goes out on the first refusal";
+    EXPECT_FALSE(menu()->isFirstDialogShown());
+    EXPECT_TRUE(menu()->isSecondDialogShown());
+    tap(kSecondAgree);
+    EXPECT_EQ(host.decisions, std::vector<bool>{true});
+    EXPECT_FALSE(menu()->isSecondDialogShown());
+    EXPECT_EQ(effects(), 2);
+    EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 1);
+    session().wait(1);
+    EXPECT_FALSE(session().ended());
+}
+
+TEST_F(ConsentTest, RefusingTwiceSendsFalseResetsTheCounterAndEndsAfterAFifth) {
+    startToMenu();
+    host.install(session().platform().bridge());
+    tap(kFirstRefuse);
+    tap(kSecondExit);  // the touch, its end and one more frame: 0.05 s
+    EXPECT_EQ(host.decisions, std::vector<bool>{false});
+    EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 0);
+    EXPECT_FALSE(menu()->isSecondDialogShown());
+    EXPECT_EQ(effects(), 2);
+    EXPECT_FALSE(session().ended());
+    session().wait(0.125);
+    EXPECT_FALSE(session().ended()) << "ended before 0.2 s";
+    session().wait(0.05);
+    EXPECT_TRUE(session().ended()) << "still running 0.225 s later";
+
+    stop();
+    startToMenu();
+    EXPECT_TRUE(menu()->isFirstDialogShown()) << "the next start asks again";
+}
+
+TEST_F(ConsentTest, LinksOpenTheTwoPagesAndKeepTheDialog) {
+    startToMenu();
+    ASSERT_TRUE(session().tapNode("隐私政策"));
+    ASSERT_TRUE(session().tapNode("用户协议"));
+    std::string base = VELMORA_PRIVACY_BASE_URL;
+    EXPECT_EQ(journal().urls, (std::vector<std::string>{privacyPageUrl(base, kPrivacyPolicyPath),
+                                                        privacyPageUrl(base, kUserAgreementPath)}));
+    EXPECT_EQ(journal().urls[0], base + "/html/yszc/yszc_velmorareader_v10.html");
+    EXPECT_TRUE(menu()->isFirstDialogShown());
+    EXPECT_EQ(effects(), 2);
+    EXPECT_TRUE(journal().bridge.empty());
+}
+
+// Every menu button, and the dimmed space around the dialog, while a dialog shows.
+TEST_F(ConsentTest, MenuButtonsDoNothingWhileADialogIsShown) {
+    const Point menuPoints[] = {{50, 15}, {10, 7},  {9, 52},  {9, 46},
+                                {91, 52}, {91, 46}, {91, 40}, {50, 90}};
+    for (bool second : {false, true}) {
+        startToMenu();
+        if (second) {
+            tap(kFirstRefuse);
+        }
+        int effectsBefore = effects();
+        for (Point p : menuPoints) {
+            SCOPED_TRACE(testing::Message()
+                         << (second ? "second" : "first") << " dialog, tap " << p.x << "," << p.y);
+            tap(p);
+            session().wait(0.3);
+            EXPECT_FALSE(session().ended());
+            EXPECT_EQ(session().screenName(), "MenuSence");
+            EXPECT_FALSE(session().platform().director().isInTransition());
+            EXPECT_EQ(menu()->isFirstDialogShown(), !second);
+            EXPECT_EQ(menu()->isSecondDialogShown(), second);
+            EXPECT_EQ(effects(), effectsBefore);
+        }
+        EXPECT_TRUE(journal().bridge.empty());
+        EXPECT_TRUE(journal().urls.empty());
+        stop();
+        std::filesystem::remove(data().file("settings.xml"));
+    }
+}
+
+TEST_F(ConsentTest, BackKeyDuringADialogEndsAtOnceAndAsksAgainNextStart) {
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second dialog" : "first dialog");
+        startToMenu();
+        host.install(session().platform().bridge());
+        if (second) {
+            tap(kFirstRefuse);
+        }
+        ASSERT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 1);
+        session().key(6);
+        session().frame();
+        EXPECT_TRUE(session().ended());
+        EXPECT_TRUE(host.decisions.empty()) << "no decision was made";
+        EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 0);
+        stop();
+        startToMenu();
+        EXPECT_TRUE(menu()->isFirstDialogShown());
+        stop();
+        std::filesystem::remove(data().file("settings.xml"));
+    }
+}
+
+TEST_F(ConsentTest, BridgeJournalShowsExactlyTheCallsMade) {
+    startToMenu();
+    tap(kFirstRefuse);
+    tap(kSecondAgree);
+    const auto& calls = journal().bridge;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].className, MenuSence::kActivityClass);
+    EXPECT_EQ(calls[0].method, "rtnActivity");
+    EXPECT_EQ(calls[0].signature, "()Ljava/lang/Object;");
+    EXPECT_TRUE(calls[0].args.empty());
+    EXPECT_EQ(calls[1].className, MenuSence::kActivityClass);
+    EXPECT_EQ(calls[1].method, "isUserAgreeYszc");
+    EXPECT_EQ(calls[1].signature, "(Z)V");
+    EXPECT_EQ(calls[1].args, std::vector<std::string>{"true"});
+}
+
+TEST_F(ConsentTest, AMissingHostMethodSkipsTheCall) {
+    startToMenu();
+    NativeBridge& bridge = session().platform().bridge();
+    bridge.unregisterClass(MenuSence::kActivityClass);
+    int instanceCalls = 0;
+    // Only the instance method: without the activity nothing is called.
+    bridge.registerMethod(MenuSence::kActivityClass, "isUserAgreeYszc", "(Z)V",
+                          [&](const HostObject&, const auto&) {
+                              ++instanceCalls;
+                              return BridgeValue();
+                          });
+    tap(kFirstAgree);
+    EXPECT_EQ(instanceCalls, 0);
+    EXPECT_TRUE(journal().bridge.empty());
+    EXPECT_FALSE(menu()->isFirstDialogShown());
+
+    // Only the activity: it is fetched, the decision has nowhere to go.
+    bridge.unregisterClass(MenuSence::kActivityClass);
+    int activityCalls = 0;
+    bridge.registerStaticMethod(MenuSence::kActivityClass, "rtnActivity", "()Ljava/lang/Object;",
+                                [&](const HostObject&, const auto&) {
+                                    ++activityCalls;
+                                    return BridgeValue(host.activity);
+                                });
+    // The same name under another signature is not the method asked for.
+    bridge.registerMethod(MenuSence::kActivityClass, "isUserAgreeYszc", "(I)V",
+                          [&](const HostObject&, const auto&) {
+                              ++instanceCalls;
+                              return BridgeValue();
+                          });
+    session().tap(9, 52);
+    tap(kFirstAgree);
+    EXPECT_EQ(activityCalls, 1);
+    EXPECT_EQ(instanceCalls, 0);
+    ASSERT_EQ(journal().bridge.size(), 1u);
+    EXPECT_EQ(journal().bridge[0].method, "rtnActivity");
+}
+
+TEST_F(ConsentTest, TheDecisionReachesTheDesktopHostAndOutlivesTheRun) {
+    startToMenu();
+    double before = session().platform().wallClock();
+    tap(kFirstRefuse);
+    tap(kSecondAgree);
+    auto decision = session().platform().desktopHost().lastDecision();
+    ASSERT_TRUE(decision.has_value());
+    EXPECT_TRUE(decision->agreed);
+    EXPECT_GE(decision->time, std::floor(before));
+    EXPECT_LE(decision->time, session().platform().wallClock());
+    EXPECT_TRUE(std::filesystem::exists(data().file(DesktopHost::kStateFile)));
+
+    stop();
+    start();
+    auto kept = session().platform().desktopHost().lastDecision();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(*kept, *decision);
+}

@@ -1,0 +1,205 @@
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "app/game_util.h"
+#include "menu/gate_sence.h"
+#include "menu/menu_fixture.h"
+#include "platform/scene/sprite.h"
+
+using namespace stage;
+
+class MenuTest : public MenuFixture {
+  protected:
+    Sprite* title(int n) { return static_cast<Sprite*>(menu()->getChildByTag(n)); }
+};
+
+TEST_F(MenuTest, UserIdIsTheFirstStartsClockAndNeverChanges) {
+    startToQuietMenu();
+    EXPECT_EQ(settings().getStringForKey("user_id"), "1767225600");
+    stop();
+    start(fixtureDir(), kEpoch + 86400);
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    EXPECT_EQ(settings().getStringForKey("user_id"), "1767225600");
+}
+
+TEST_F(MenuTest, TitleCharactersDropOneAfterAnotherInThreeSeconds) {
+    startToQuietMenu();
+    const float H = 800;
+    const float startY[] = {0, 1.80f * H, 1.80f * H, 1.63f * H, 1.63f * H, 1.63f * H};
+    const float startX[] = {0, 168, 312, 105.6f, 240, 374.4f};
+    std::map<int, double> began, landed;
+    double t0 = session().platform().now();
+    for (int n = 1; n <= 5; ++n) {
+        ASSERT_NE(title(n), nullptr);
+        EXPECT_EQ(title(n)->getPictureName(), "title_" + std::to_string(n) + ".png");
+    }
+    for (int frame = 0; frame < 200; ++frame) {
+        double t = session().platform().now() - t0;
+        for (int n = 1; n <= 5; ++n) {
+            float y = title(n)->getPositionY();
+            EXPECT_FLOAT_EQ(title(n)->getPositionX(), startX[n]);
+            if (y < startY[n] - 0.01f && !began.count(n)) {
+                began[n] = t;
+            }
+            if (std::fabs(y - (startY[n] - H)) < 0.01f && !landed.count(n)) {
+                landed[n] = t;
+            }
+        }
+        session().frame();
+    }
+    ASSERT_EQ(landed.size(), 5u) << "a character never came to rest";
+    const double frame = AppSession::kFrame;
+    for (int n = 2; n <= 5; ++n) {
+        EXPECT_GE(began[n], landed[n - 1]) << "character " << n << " started too early";
+        EXPECT_LE(began[n], landed[n - 1] + frame + 1e-9) << "character " << n << " waited";
+    }
+    EXPECT_NEAR(landed[5] - began[1], 3.0, 2 * frame);
+    EXPECT_NEAR(title(1)->getPositionY(), 0.80f * H, 0.01f);
+    EXPECT_NEAR(title(3)->getPositionY(), 0.63f * H, 0.01f);
+}
+
+TEST_F(MenuTest, FireworksEveryHalfSecondAtTheSeededPlaces) {
+    // The menu seeds with the whole seconds of its build time, which falls
+    // inside the first second here; the positions follow from that seed.
+    std::srand(unsigned(kEpoch));
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < 20; ++i) {
+        int x = 5 + std::rand() % 91;
+        int y = 40 + std::rand() % 51;
+        expected.emplace_back(x, y);
+    }
+    startToQuietMenu();
+    ASSERT_LT(session().platform().now(), 1.0);
+
+    std::set<Node*> seen;
+    std::vector<std::pair<float, float>> found;
+    std::vector<double> times;
+    size_t mostAtOnce = 0;
+    double t0 = session().platform().now();
+    for (int frame = 0; frame < 400 && found.size() < 20; ++frame) {
+        session().frame();
+        size_t alive = 0;
+        for (auto& child : menu()->getChildren()) {
+            auto* s = dynamic_cast<Sprite*>(child.get());
+            if (!s || s->getPictureName().rfind("firework", 0) != 0) {
+                continue;
+            }
+            ++alive;
+            EXPECT_EQ(s->getLocalZOrder(), 3);
+            EXPECT_FLOAT_EQ(s->getScaleX(), 0.8f);
+            if (seen.insert(s).second) {
+                EXPECT_EQ(s->getPictureName(), "firework1.png");
+                found.emplace_back(s->getPositionX() / 480 * 100, s->getPositionY() / 800 * 100);
+                times.push_back(session().platform().now() - t0);
+            }
+        }
+        mostAtOnce = std::max(mostAtOnce, alive);
+    }
+    ASSERT_EQ(found.size(), 20u);
+    for (size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(found[i].first, 5);
+        EXPECT_LE(found[i].first, 95);
+        EXPECT_GE(found[i].second, 40);
+        EXPECT_LE(found[i].second, 90);
+        EXPECT_NEAR(found[i].first, expected[i].first, 1e-3);
+        EXPECT_NEAR(found[i].second, expected[i].second, 1e-3);
+        if (i > 0) {
+            EXPECT_NEAR(times[i] - times[i - 1], 0.5, 1e-6);
+        }
+    }
+    // Each burns 1.2 s: two or three at a time.
+    EXPECT_EQ(mostAtOnce, 3u);
+}
+
+TEST_F(MenuTest, ExitButtonEndsAtOnceWithoutTheEffect) {
+    startToQuietMenu();
+    session().down(10, 7);
+    EXPECT_TRUE(session().ended());
+    EXPECT_EQ(effects(), 0);
+}
+
+TEST_F(MenuTest, BackKeyEndsAtOnceAndOtherKeysDoNothing) {
+    startToQuietMenu();
+    session().key(7);
+    session().key(27);
+    session().frame();
+    EXPECT_FALSE(session().ended());
+    session().key(6);
+    session().frame();
+    EXPECT_TRUE(session().ended());
+    EXPECT_EQ(effects(), 0);
+    EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 2) << "no dialog, counter kept";
+}
+
+TEST_F(MenuTest, StartButtonOpensTheGateOnTheStoredModule) {
+    startToQuietMenu();
+    settings().setIntegerForKey("savedItemNo", 4);
+    session().tap(50, 15);
+    EXPECT_EQ(effects(), 1);
+    EXPECT_EQ(session().platform().director().transitionKind(), TransitionKind::Fade);
+    ASSERT_TRUE(waitForScreen("GateSence"));
+    EXPECT_EQ(GateSence::itemNo, 4);
+    EXPECT_TRUE(GateSence::changeBgMusic);
+}
+
+TEST_F(MenuTest, PrivacyButtonsReopenTheFirstDialog) {
+    for (float y : {52.0f, 46.0f}) {
+        SCOPED_TRACE(y);
+        startToQuietMenu();
+        ASSERT_FALSE(menu()->isFirstDialogShown());
+        session().tap(9, y);
+        EXPECT_TRUE(menu()->isFirstDialogShown());
+        EXPECT_EQ(effects(), 1);
+        stop();
+    }
+}
+
+// The feedback button plays the effect whatever the sound switch says; the two
+// account buttons only while sound is on. None of their screens is built yet.
+TEST_F(MenuTest, FormButtonsFollowTheirEffectRules) {
+    struct Case {
+        float y;
+        bool soundOpen;
+        int effects;
+    };
+    const Case cases[] = {{52, true, 1},  {52, false, 1}, {46, true, 1},
+                          {46, false, 0}, {40, true, 1},  {40, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button at y " << c.y << ", sound " << c.soundOpen);
+        startToQuietMenu();
+        GameUtil::isSoundOpen = c.soundOpen;
+        session().tap(91, c.y);
+        GameUtil::isSoundOpen = true;
+        EXPECT_EQ(effects(), c.effects);
+        EXPECT_FALSE(session().ended());
+        stop();
+    }
+}
+
+TEST_F(MenuTest, MusicPlaysLoopedAtHalfVolume) {
+    startToQuietMenu();
+    const auto& log = session().platform().audioLog().entries();
+    int volumeAt = -1, playAt = -1, plays = 0;
+    for (int i = 0; i < int(log.size()); ++i) {
+        if (log[i].channel != "music") {
+            continue;
+        }
+        if (log[i].op == "volume") {
+            EXPECT_DOUBLE_EQ(log[i].value, 0.5);
+            volumeAt = i;
+        } else if (log[i].op == "play") {
+            EXPECT_EQ(log[i].file, "bgmusic_menu.mp3");
+            EXPECT_TRUE(log[i].loop);
+            playAt = i;
+            ++plays;
+        }
+    }
+    EXPECT_EQ(plays, 1);
+    EXPECT_NE(volumeAt, -1);
+    EXPECT_LT(volumeAt, playAt) << "the volume is set before the music starts";
+}
