@@ -14,7 +14,7 @@ class EditBox;
 
 // What an edit box tells its owner.
 class EditBoxDelegate {
-public:
+  public:
     virtual ~EditBoxDelegate() = default;
     virtual void editBoxEditingDidBegin(EditBox* box) { (void)box; }
     virtual void editBoxEditingDidEnd(EditBox* box) { (void)box; }
@@ -27,13 +27,18 @@ public:
 
 // A text box on a nine-slice background. Touching it takes the focus (and
 // opens the keyboard on a phone); typed text arrives through TextInput.
-// The maximum length counts characters, not bytes.
+// The maximum length counts characters, not bytes. Control characters and
+// malformed UTF-8 are dropped; a single-line box ends editing at a newline.
+// Delegate order: editBoxEditingDidBegin on focus, editBoxTextChanged after
+// each change by the user (not after setText), editBoxEditingDidEnd when the
+// focus goes, then editBoxReturn if a Return ended single-line editing.
 class EditBox : public Widget, public TextInputClient {
-public:
+  public:
     enum class InputMode { SingleLine, Any };  // Any: free input over several lines
     enum class ReturnType { Default, Done, Send, Search, Go };
 
     static std::shared_ptr<EditBox> create(Size size, const std::string& background);
+    ~EditBox() override;
 
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
@@ -59,6 +64,11 @@ public:
     bool hasFocus() const;
     // Blinking caret shown while focused.
     bool isCaretVisible() const { return caretVisible_; }
+    Label* textLabel() const { return label_; }
+    Label* placeholderLabel() const { return placeholderLabel_; }
+    Label* caret() const { return caret_; }
+    // Seconds the caret stays on, then off.
+    static constexpr float kBlinkHalfPeriod = 0.5f;
     const std::string& compositionText() const { return composition_; }
 
     // TextInputClient
@@ -72,16 +82,23 @@ public:
     void onExit() override;
     void inspect(NodeInfo& info) const override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch, Event* event) override;
 
-private:
+  private:
     void refresh();
+    void rebuildLabels();
+    void placeCaret();
+    void endEditing(bool byReturn);
+    void watchOutsideTouches(bool on);
+    // Printable code points of `utf8` (newlines kept), malformed bytes dropped.
+    std::u32string clean(const std::string& utf8) const;
 
     std::string text_, placeholder_, composition_;
     std::string font_ = "Arial";
     float fontSize_ = 20;
     float placeholderFontSize_ = 20;
+    std::string placeholderFont_;  // empty: the text font
     Color3B fontColor_ = Color3B::white();
     Color3B placeholderColor_{128, 128, 128};
     int maxLength_ = 0;
@@ -90,7 +107,11 @@ private:
     EditBoxDelegate* delegate_ = nullptr;
     Sprite* background_ = nullptr;
     Label* label_ = nullptr;
+    Label* placeholderLabel_ = nullptr;
+    Label* caret_ = nullptr;
     bool caretVisible_ = false;
+    float blinkTime_ = 0;
+    std::shared_ptr<TouchListener> outsideWatch_;
 };
 
 }  // namespace stage

@@ -15,16 +15,18 @@ class RadioButtonGroup;
 // A two-state picture button that belongs to a group: touching it selects
 // it and deselects the others.
 class RadioButton : public Widget {
-public:
+  public:
     static std::shared_ptr<RadioButton> create(const std::string& off, const std::string& on);
+    ~RadioButton() override;
+    // In a group, selecting one button deselects the others.
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
     void inspect(NodeInfo& info) const override;
 
-protected:
+  protected:
     void onTouchEnded(Touch* touch, Event* event) override;
 
-private:
+  private:
     friend class RadioButtonGroup;
     void show();
 
@@ -34,9 +36,11 @@ private:
     RadioButtonGroup* group_ = nullptr;
 };
 
-// Keeps exactly one of its buttons selected (once any is).
+// Keeps exactly one of its buttons selected (once any is). The buttons stay
+// children of whatever node the screen put them in; the group only links them.
+// The event fires when a touch selects a button.
 class RadioButtonGroup : public Widget {
-public:
+  public:
     using EventCallback = std::function<void(RadioButton* button, int index)>;
 
     static std::shared_ptr<RadioButtonGroup> create();
@@ -51,7 +55,7 @@ public:
     void setSelectedButton(RadioButton* button);
     void addEventListener(EventCallback callback) { callback_ = std::move(callback); }
 
-private:
+  private:
     friend class RadioButton;
     void onButtonTouched(RadioButton* button);
 

@@ -10,9 +10,12 @@
 namespace stage {
 
 // A track, a progress bar over it and a thumb the finger drags. The
-// percentage runs from 0 to the maximum (100).
+// percentage runs from 0 to the maximum (100) and follows the touch's x along
+// the track. Events: SlideBallDown then PercentChanged when the finger comes
+// down, PercentChanged on each move, SlideBallUp on lifting, SlideBallCancel
+// when the system takes the touch away.
 class Slider : public Widget {
-public:
+  public:
     enum class EventType { PercentChanged, SlideBallDown, SlideBallUp, SlideBallCancel };
     using EventCallback = std::function<void(Slider* sender, EventType type)>;
 
@@ -33,16 +36,17 @@ public:
     Sprite* track() const { return track_; }
     Sprite* progressBar() const { return progress_; }
     Sprite* thumb() const { return thumb_; }
+    void setEnabled(bool enabled) override;
     void inspect(NodeInfo& info) const override;
     bool hitTest(Vec2 world) const override;
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-private:
+  private:
     void layoutParts();
     int percentAt(Vec2 world) const;
     void emit(EventType type);
@@ -50,7 +54,8 @@ private:
     Sprite* track_ = nullptr;
     Sprite* progress_ = nullptr;
     Sprite* thumb_ = nullptr;
-    std::string thumbNormal_, thumbPressed_;
+    std::string thumbNormal_, thumbPressed_, thumbDisabled_;
+    bool pressed_ = false;
     int percent_ = 0;
     int maxPercent_ = 100;
     EventCallback callback_;
