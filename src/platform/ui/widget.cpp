@@ -117,19 +117,19 @@ Widget* Widget::parentWidget() const {
     return nullptr;
 }
 
-void Widget::forwardToParent(TouchEventType type, Touch* touch) {
+void Widget::forwardToParent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!propagate_) {
         return;
     }
     if (Widget* p = parentWidget()) {
         auto keep = p->weak_from_this().lock();
-        p->interceptTouchEvent(type, this, touch);
+        p->interceptTouchEvent(type, sender, touch);
     }
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    (void)sender;
-    forwardToParent(type, touch);
+    // Plain containers pass the touch on, still naming the widget that has it.
+    forwardToParent(type, sender, touch);
 }
 
 void Widget::cancelPress() {
@@ -145,7 +145,7 @@ bool Widget::onTouchBegan(Touch* touch, Event* event) {
     (void)event;
     pressCancelled_ = false;
     began_ = moved_ = touch->getLocation();
-    forwardToParent(TouchEventType::Began, touch);
+    forwardToParent(TouchEventType::Began, this, touch);
     if (pressCancelled_) {
         return true;
     }
@@ -157,7 +157,7 @@ bool Widget::onTouchBegan(Touch* touch, Event* event) {
 void Widget::onTouchMoved(Touch* touch, Event* event) {
     (void)event;
     moved_ = touch->getLocation();
-    forwardToParent(TouchEventType::Moved, touch);
+    forwardToParent(TouchEventType::Moved, this, touch);
     if (pressCancelled_) {
         return;
     }
@@ -168,7 +168,7 @@ void Widget::onTouchMoved(Touch* touch, Event* event) {
 void Widget::onTouchEnded(Touch* touch, Event* event) {
     (void)event;
     ended_ = touch->getLocation();
-    forwardToParent(TouchEventType::Ended, touch);
+    forwardToParent(TouchEventType::Ended, this, touch);
     if (pressCancelled_) {
         return;
     }
@@ -186,7 +186,7 @@ void Widget::onTouchEnded(Touch* touch, Event* event) {
 
 void Widget::onTouchCancelled(Touch* touch, Event* event) {
     (void)event;
-    forwardToParent(TouchEventType::Canceled, touch);
+    forwardToParent(TouchEventType::Canceled, this, touch);
     if (pressCancelled_) {
         return;
     }

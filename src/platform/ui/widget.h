@@ -74,7 +74,7 @@ class Widget : public Node {
   private:
     void registerListener();
     void unregisterListener();
-    void forwardToParent(TouchEventType type, Touch* touch);
+    void forwardToParent(TouchEventType type, Widget* sender, Touch* touch);
 
     bool touchEnabled_ = false;
     bool enabled_ = true;

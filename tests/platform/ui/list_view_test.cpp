@@ -21,9 +21,11 @@ namespace {
 // A vertical list 200 x 300 with its bottom-left corner at (100, 100) and ten
 // items 200 x 100, 10 apart: the container is 1090 high and starts at the top,
 // so item 0 covers y 300..400, item 1 190..290 and item 2 80..180 (clipped at 100).
+enum class Items { Plain, Buttons, ButtonsInContainers };
+
 class ListViewTest : public UiTest {
   protected:
-    ListView* makeList(bool buttonItems, ListView::Direction dir = ListView::Direction::Vertical,
+    ListView* makeList(Items kind, ListView::Direction dir = ListView::Direction::Vertical,
                        Size view = Size(200, 300), int count = 10, float margin = 10) {
         picture("item.png", dir == ListView::Direction::Vertical ? 200 : 100,
                 dir == ListView::Direction::Vertical ? 100 : 60);
@@ -33,17 +35,22 @@ class ListViewTest : public UiTest {
         list->setAnchorPoint(Vec2(0, 0));
         list->setPosition(Vec2(100, 100));
         list->setItemsMargin(margin);
+        const Size itemSize(dir == ListView::Direction::Vertical ? 200 : 100,
+                            dir == ListView::Direction::Vertical ? 100 : 60);
         for (int i = 0; i < count; ++i) {
-            if (buttonItems) {
-                auto b = Button::create("item.png");
-                b->addClickEventListener([this, i](Widget*) { clicks.push_back(i); });
+            auto b = Button::create("item.png");
+            b->addClickEventListener([this, i](Widget*) { clicks.push_back(i); });
+            if (kind == Items::Buttons) {
                 list->pushBackCustomItem(b);
-            } else {
-                auto w = Widget::create();
-                w->setContentSize(Size(dir == ListView::Direction::Vertical ? 200 : 100,
-                                       dir == ListView::Direction::Vertical ? 100 : 60));
-                list->pushBackCustomItem(w);
+                continue;
             }
+            auto w = Widget::create();
+            w->setContentSize(itemSize);
+            if (kind == Items::ButtonsInContainers) {
+                b->setPosition(Vec2(itemSize.width / 2, itemSize.height / 2));
+                w->addChild(b);
+            }
+            list->pushBackCustomItem(w);
         }
         list->addEventListener([this](ListView* l, ListView::EventType t) {
             events += (t == ListView::EventType::SelectedItemStart ? "S" : "E") +
@@ -80,13 +87,14 @@ TEST_F(ListViewTest, SelectionEndsOnlyWhenTheFingerLiftsOnTheSameItemWithoutDrag
         {"gap between items", {200, 295}, {}, {200, 295}, "", false},
         {"item part outside the view", {200, 90}, {}, {200, 90}, "", false},
     };
-    for (bool buttons : {false, true}) {
+    for (Items kind : {Items::Plain, Items::Buttons, Items::ButtonsInContainers}) {
+        const bool buttons = kind != Items::Plain;
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (buttons ? " (button items)" : " (plain items)"));
+            SCOPED_TRACE(std::string(c.name) + " (item kind " + std::to_string(int(kind)) + ")");
             scene_->removeAllChildren();
             events.clear();
             clicks.clear();
-            makeList(buttons);
+            makeList(kind);
             down(c.start);
             for (Vec2 m : c.moves) {
                 frames(1);
@@ -103,7 +111,7 @@ TEST_F(ListViewTest, SelectionEndsOnlyWhenTheFingerLiftsOnTheSameItemWithoutDrag
 }
 
 TEST_F(ListViewTest, SwipeScrollsWithTheFingerAndSelectsNothing) {
-    ListView* list = makeList(true);
+    ListView* list = makeList(Items::Buttons);
     EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 1090);
     EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 300 - 1090);
     swipe({200, 250}, {200, 310}, 4);
@@ -133,17 +141,17 @@ TEST_F(ListViewTest, JumpToItemPlacesTheItemAndStaysInTheScrollRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene_->removeAllChildren();
-        ListView* list = makeList(false);
+        ListView* list = makeList(Items::Plain);
         list->jumpToItem(c.index, c.ratio, c.anchor);
         EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, c.offsetY);
     }
-    ListView* list = makeList(false);
+    ListView* list = makeList(Items::Plain);
     list->jumpToItem(5, {0.5f, 0.5f}, {0.5f, 0.5f});
     EXPECT_FLOAT_EQ(list->getItem(5)->worldBoundingBox().midY(), list->worldBoundingBox().midY());
 }
 
 TEST_F(ListViewTest, HorizontalListLaysOutFromTheLeftCentredOnItsHeight) {
-    ListView* list = makeList(false, ListView::Direction::Horizontal, Size(300, 200), 5, 25);
+    ListView* list = makeList(Items::Plain, ListView::Direction::Horizontal, Size(300, 200), 5, 25);
     EXPECT_EQ(list->getInnerContainerSize(), Size(600, 200));
     for (ssize_t i = 0; i < 5; ++i) {
         stage::Rect box = list->getItem(i)->getBoundingBox();
@@ -203,7 +211,7 @@ TEST_F(ListViewTest, InsertAndRemoveRelayOutTheItems) {
 }
 
 TEST_F(ListViewTest, ItemsOutsideTheViewAreNotOnscreenNorTouchable) {
-    ListView* list = makeList(true);
+    ListView* list = makeList(Items::ButtonsInContainers);
     Size window(480, 800);
     EXPECT_TRUE(node_query::isOnscreen(*list->getItem(0), window));
     EXPECT_TRUE(node_query::isOnscreen(*list->getItem(1), window));
