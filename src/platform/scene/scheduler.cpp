@@ -23,7 +23,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
         }
     }
     entries_.push_back(
-        Entry{target, key, std::move(callback), interval, repeat, delay, 0, true, false, nextId_++});
+        Entry{target, key, std::move(callback), interval, repeat, delay});
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
@@ -62,19 +62,18 @@ void Scheduler::update(float dt) {
             continue;
         }
         float passed = e.elapsed;
-        e.elapsed = std::max(0.0f, e.elapsed - due);
+        // Keep the remainder so a fixed interval does not drift; an every-frame hook starts afresh.
+        e.elapsed = due > 0 ? std::max(0.0f, e.elapsed - due) : 0;
         e.first = false;
         bool last = e.remaining == 0;
         if (!last && e.remaining != kForever) {
             --e.remaining;
         }
         auto callback = e.callback;  // the entry may move or die inside the call
-        unsigned long long id = e.id;
         if (last) {
             e.dead = true;
         }
         callback(passed);
-        (void)id;
     }
     std::erase_if(entries_, [](const Entry& e) { return e.dead; });
 }

@@ -35,11 +35,8 @@ private:
         float elapsed = 0;
         bool first = true;
         bool dead = false;
-        unsigned long long id;
     };
     std::vector<Entry> entries_;
-    unsigned long long nextId_ = 1;
-    bool updating_ = false;
 };
 
 }  // namespace stage

@@ -78,3 +78,13 @@ TEST_F(SceneGraphTest, OneShotHookRunsOnceAfterItsDelay) {
     EXPECT_EQ(runs, 1);
     EXPECT_NEAR(when, 0.2, 1e-6);
 }
+
+TEST_F(SceneGraphTest, EveryFrameHookIsGivenTheFrameTime) {
+    std::vector<float> dts;
+    scene_->schedule([&](float dt) { dts.push_back(dt); }, 0, "frame");
+    frames(5);
+    ASSERT_EQ(dts.size(), 5u);
+    for (float dt : dts) {
+        EXPECT_NEAR(dt, kFrame, 1e-6);
+    }
+}
