@@ -1,0 +1,62 @@
+#include "platform/backend/sdl/decoded_image.h"
+
+#include <SDL_image.h>
+
+#include <memory>
+
+#include "platform/media/texture.h"
+
+namespace stage::sdl {
+
+DecodedImage::~DecodedImage() {
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
+}
+
+ImageData decodeImage(const std::string& path) {
+    ImageData data;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        return data;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+        return data;
+    }
+    auto image = std::make_shared<DecodedImage>();
+    image->surface = converted;
+    data.width = converted->w;
+    data.height = converted->h;
+    data.pixels = image;
+    return data;
+}
+
+SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture) {
+    auto& handle = texture.backendHandle();
+    if (handle) {
+        return static_cast<SDL_Texture*>(handle.get());
+    }
+    if (texture.empty()) {
+        return nullptr;
+    }
+    auto* image = static_cast<DecodedImage*>(texture.data().pixels.get());
+    if (!image || !image->surface) {
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, image->surface);
+    if (!tex) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    handle = std::shared_ptr<void>(
+        tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
+    // The renderer holds the pixels now; keeping both would double the memory.
+    SDL_FreeSurface(image->surface);
+    image->surface = nullptr;
+    return tex;
+}
+
+}  // namespace stage::sdl

@@ -1,0 +1,125 @@
+#include "platform/backend/sdl/font_library.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/system/file_utils.h"
+
+namespace stage::sdl {
+
+namespace {
+
+constexpr const char* kSystemResource = "fonts/system.ttc";
+constexpr const char* kSystemFallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+bool looksLikeFontFile(const std::string& name) {
+    auto dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return false;
+    }
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return ext == "ttf" || ext == "ttc" || ext == "otf";
+}
+
+}  // namespace
+
+FontLibrary::~FontLibrary() {
+    clear();
+}
+
+void FontLibrary::clear() {
+    for (auto& [key, font] : fonts_) {
+        if (font) {
+            TTF_CloseFont(font);
+        }
+    }
+    fonts_.clear();
+}
+
+std::string FontLibrary::systemFile() {
+    if (!systemFile_.empty()) {
+        return systemFile_;
+    }
+    std::string found;
+    if (Platform::exists()) {
+        found = Platform::get().files().fullPathForFilename(kSystemResource);
+    }
+    if (found.empty() && exists(kSystemFallback)) {
+        found = kSystemFallback;
+    }
+    systemFile_ = found;
+    return found;
+}
+
+std::string FontLibrary::fileFor(const std::string& font, bool isFontFile) {
+    if (isFontFile) {
+        return exists(font) ? font : std::string();
+    }
+    if (looksLikeFontFile(font)) {
+        if (exists(font)) {
+            return font;
+        }
+        if (Platform::exists()) {
+            std::string path = Platform::get().files().fullPathForFilename(font);
+            if (!path.empty()) {
+                return path;
+            }
+        }
+    }
+    return systemFile();
+}
+
+int FontLibrary::faceIndex(const std::string& file) {
+    auto it = faces_.find(file);
+    if (it != faces_.end()) {
+        return it->second;
+    }
+    // A collection holds several regional faces; Chinese text wants the
+    // simplified-Chinese one.
+    int chosen = 0;
+    TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 12, 0);
+    if (probe) {
+        long faces = TTF_FontFaces(probe);
+        TTF_CloseFont(probe);
+        for (long i = 0; i < faces && i < 16; ++i) {
+            TTF_Font* f = TTF_OpenFontIndex(file.c_str(), 12, i);
+            if (!f) {
+                continue;
+            }
+            const char* family = TTF_FontFaceFamilyName(f);
+            std::string name = family ? family : "";
+            TTF_CloseFont(f);
+            if (name.find(" SC") != std::string::npos && name.find("Mono") == std::string::npos) {
+                chosen = int(i);
+                break;
+            }
+        }
+    }
+    faces_[file] = chosen;
+    return chosen;
+}
+
+TTF_Font* FontLibrary::get(const std::string& file, int pixelSize) {
+    if (file.empty() || pixelSize <= 0) {
+        return nullptr;
+    }
+    pixelSize = std::min(pixelSize, 1024);
+    auto key = std::make_pair(file, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) {
+        return it->second;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex(file));
+    fonts_[key] = font;  // a failure too, so a missing file is not looked for every frame
+    return font;
+}
+
+}  // namespace stage::sdl

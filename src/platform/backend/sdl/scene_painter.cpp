@@ -1,0 +1,308 @@
+#include "platform/backend/sdl/scene_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/decoded_image.h"
+#include "platform/backend/sdl/text_renderer.h"
+#include "platform/media/texture.h"
+#include "platform/scene/label.h"
+#include "platform/scene/layer.h"
+#include "platform/scene/progress_timer.h"
+#include "platform/scene/sprite.h"
+
+namespace stage::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color colorOf(const Node& n, float opacity) {
+    Color3B c = n.getColor();
+    auto a = static_cast<Uint8>(std::clamp(std::lround(opacity * 255.0f), 0L, 255L));
+    return SDL_Color{c.r, c.g, c.b, a};
+}
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, TextRenderer& text)
+    : renderer_(renderer), text_(text) {}
+
+void ScenePainter::paint(Node& root, Size window, float pixelScale) {
+    window_ = window;
+    scale_ = pixelScale;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    visit(root, Affine(), 1.0f);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_FPoint ScenePainter::toTarget(const Affine& world, Vec2 p) const {
+    Vec2 w = world.apply(p);
+    return SDL_FPoint{w.x * scale_, (window_.height - w.y) * scale_};
+}
+
+void ScenePainter::pushClip(const Rect& r) {
+    int x0 = int(std::floor(r.minX() * scale_));
+    int x1 = int(std::ceil(r.maxX() * scale_));
+    int y0 = int(std::floor((window_.height - r.maxY()) * scale_));
+    int y1 = int(std::ceil((window_.height - r.minY()) * scale_));
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (!clips_.empty()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&rect, &clips_.back(), &both)) {
+            both = SDL_Rect{0, 0, 0, 0};
+        }
+        rect = both;
+    }
+    clips_.push_back(rect);
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+void ScenePainter::popClip() {
+    clips_.pop_back();
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+void ScenePainter::visit(Node& node, const Affine& parentWorld, float opacity) {
+    if (!node.isVisible()) {
+        return;
+    }
+    Affine world = node.nodeToParentTransform().then(parentWorld);
+    float own = opacity * float(node.getOpacity()) / 255.0f;
+    // A colour layer's opacity is its colour's; what it holds keeps its own.
+    float forChildren = dynamic_cast<LayerColor*>(&node) ? opacity : own;
+    const auto& kids = node.getChildren();
+    bool clip = node.clipsChildren();
+    bool clipEmpty = false;
+    if (clip) {
+        pushClip(node.clippingRect());
+        clipEmpty = clips_.back().w == 0 || clips_.back().h == 0;
+    }
+    auto children = kids;  // drawing never changes the tree, but keep the nodes alive anyway
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        if (!clipEmpty) {
+            visit(*children[i], world, forChildren);
+        }
+    }
+    if (clip) {
+        SDL_RenderSetClipRect(renderer_, clips_.size() > 1 ? &clips_[clips_.size() - 2] : nullptr);
+    }
+    drawSelf(node, world, own);
+    if (clip) {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+    for (; i < children.size(); ++i) {
+        if (!clipEmpty) {
+            visit(*children[i], world, forChildren);
+        }
+    }
+    if (clip) {
+        popClip();
+    }
+}
+
+void ScenePainter::drawSelf(Node& node, const Affine& world, float opacity) {
+    if (opacity <= 0) {
+        return;
+    }
+    if (auto* s = dynamic_cast<Sprite*>(&node)) {
+        drawSprite(*s, world, opacity);
+    } else if (auto* l = dynamic_cast<Label*>(&node)) {
+        drawLabel(*l, world, opacity);
+    } else if (auto* c = dynamic_cast<LayerColor*>(&node)) {
+        drawColor(*c, world, opacity);
+    } else if (auto* p = dynamic_cast<ProgressTimer*>(&node)) {
+        drawProgress(*p, world, opacity);
+    }
+}
+
+void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1,
+                        float v1, SDL_Color c) {
+    SDL_Vertex v[4];
+    v[0] = {toTarget(world, {r.minX(), r.minY()}), c, {u0, v1}};
+    v[1] = {toTarget(world, {r.maxX(), r.minY()}), c, {u1, v1}};
+    v[2] = {toTarget(world, {r.maxX(), r.maxY()}), c, {u1, v0}};
+    v[3] = {toTarget(world, {r.minX(), r.maxY()}), c, {u0, v0}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void ScenePainter::drawSprite(Sprite& sprite, const Affine& world, float opacity) {
+    Texture* t = sprite.getTexture();
+    Size cs = sprite.getContentSize();
+    if (!t || t->empty() || cs.width <= 0 || cs.height <= 0) {
+        return;
+    }
+    SDL_Texture* tex = textureFor(renderer_, *t);
+    if (!tex) {
+        return;
+    }
+    SDL_Color c = colorOf(sprite, opacity);
+    if (sprite.isNineSlice()) {
+        drawNineSlice(sprite, tex, world, c);
+        return;
+    }
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (sprite.isFlippedX()) {
+        std::swap(u0, u1);
+    }
+    if (sprite.isFlippedY()) {
+        std::swap(v0, v1);
+    }
+    quad(tex, world, Rect(0, 0, cs.width, cs.height), u0, v0, u1, v1, c);
+}
+
+void ScenePainter::drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world,
+                                 SDL_Color c) {
+    Texture& t = *sprite.getTexture();
+    float tw = float(t.width()), th = float(t.height());
+    Rect cap = sprite.getCapInsets();
+    if (cap.size.width <= 0 || cap.size.height <= 0) {
+        cap = Rect(tw / 3, th / 3, tw / 3, th / 3);
+    }
+    // Insets in picture pixels; the cap rectangle is measured from the top-left.
+    float left = std::clamp(cap.minX(), 0.0f, tw), right = std::clamp(tw - cap.maxX(), 0.0f, tw);
+    float top = std::clamp(cap.minY(), 0.0f, th), bottom = std::clamp(th - cap.maxY(), 0.0f, th);
+    // A flipped picture shows its right cap on the left (and its top at the bottom).
+    bool fx = sprite.isFlippedX(), fy = sprite.isFlippedY();
+    if (fx) {
+        std::swap(left, right);
+    }
+    if (fy) {
+        std::swap(top, bottom);
+    }
+    Size cs = sprite.getContentSize();
+    // Corners keep their size unless the box is too small for them.
+    float kx = left + right > cs.width ? cs.width / (left + right) : 1.0f;
+    float ky = top + bottom > cs.height ? cs.height / (top + bottom) : 1.0f;
+    float xs[4] = {0, left * kx, cs.width - right * kx, cs.width};
+    float ys[4] = {0, bottom * ky, cs.height - top * ky, cs.height};  // node space, upwards
+    float us[4] = {0, left / tw, (tw - right) / tw, 1};
+    float vs[4] = {1, (th - bottom) / th, top / th, 0};  // picture rows matching ys
+    if (fx) {
+        for (auto& u : us) {
+            u = 1 - u;
+        }
+    }
+    if (fy) {
+        for (auto& v : vs) {
+            v = 1 - v;
+        }
+    }
+    verts_.clear();
+    indices_.clear();
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            verts_.push_back({toTarget(world, {xs[i], ys[j]}), c, {us[i], vs[j]}});
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
+            indices_.insert(indices_.end(), {a, b, e, a, e, d});
+        }
+    }
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void ScenePainter::drawLabel(Label& label, const Affine& world, float opacity) {
+    Size cs = label.getContentSize();
+    float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+    float scale = std::max(sx, sy) * scale_;
+    auto drawn = text_.render(label, scale);
+    if (!drawn.texture) {
+        return;
+    }
+    // The texture is rounded up to whole pixels; show only the box's part.
+    float u1 = std::min(1.0f, cs.width * scale / float(drawn.width));
+    float v1 = std::min(1.0f, cs.height * scale / float(drawn.height));
+    quad(drawn.texture, world, Rect(0, 0, cs.width, cs.height), 0, 0, u1, v1,
+         colorOf(label, opacity));
+}
+
+void ScenePainter::drawColor(LayerColor& layer, const Affine& world, float opacity) {
+    Size cs = layer.getContentSize();
+    quad(nullptr, world, Rect(0, 0, cs.width, cs.height), 0, 0, 1, 1, colorOf(layer, opacity));
+}
+
+void ScenePainter::drawProgress(ProgressTimer& timer, const Affine& world, float opacity) {
+    Sprite* sprite = timer.getSprite();
+    Size cs = timer.getContentSize();
+    if (!sprite || !sprite->getTexture() || cs.width <= 0 || cs.height <= 0) {
+        return;
+    }
+    SDL_Texture* tex = textureFor(renderer_, *sprite->getTexture());
+    if (!tex || timer.getPercentage() <= 0) {
+        return;
+    }
+    SDL_Color c = colorOf(*sprite, opacity * float(sprite->getOpacity()) / 255.0f);
+    if (timer.getType() == ProgressTimer::Type::Radial) {
+        drawRadial(timer, tex, world, c);
+        return;
+    }
+    Rect r = timer.visibleRect();
+    float u0 = r.minX() / cs.width, u1 = r.maxX() / cs.width;
+    float v0 = 1 - r.maxY() / cs.height, v1 = 1 - r.minY() / cs.height;
+    if (sprite->isFlippedX()) {
+        u0 = 1 - u0;
+        u1 = 1 - u1;
+    }
+    if (sprite->isFlippedY()) {
+        v0 = 1 - v0;
+        v1 = 1 - v1;
+    }
+    quad(tex, world, r, u0, v0, u1, v1, c);
+}
+
+void ScenePainter::drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world,
+                              SDL_Color c) {
+    // A clockwise sweep from twelve o'clock around the midpoint.
+    Size cs = timer.getContentSize();
+    Vec2 centre(timer.getMidpoint().x * cs.width, timer.getMidpoint().y * cs.height);
+    float sweep = timer.getPercentage() / 100.0f * 2 * kPi;
+    auto boundary = [&](float angle) {
+        float dx = std::sin(angle), dy = std::cos(angle);
+        float t = 1e9f;
+        if (dx > 1e-6f)
+            t = std::min(t, (cs.width - centre.x) / dx);
+        if (dx < -1e-6f)
+            t = std::min(t, -centre.x / dx);
+        if (dy > 1e-6f)
+            t = std::min(t, (cs.height - centre.y) / dy);
+        if (dy < -1e-6f)
+            t = std::min(t, -centre.y / dy);
+        return Vec2(centre.x + dx * t, centre.y + dy * t);
+    };
+    std::vector<std::pair<float, Vec2>> rim{{0.0f, boundary(0)}};
+    Vec2 corners[4] = {{cs.width, cs.height}, {cs.width, 0}, {0, 0}, {0, cs.height}};
+    for (Vec2 k : corners) {
+        float a = std::atan2(k.x - centre.x, k.y - centre.y);
+        if (a < 0) {
+            a += 2 * kPi;
+        }
+        if (a > 0 && a < sweep) {
+            rim.emplace_back(a, k);
+        }
+    }
+    rim.emplace_back(sweep, boundary(sweep));
+    std::sort(rim.begin(), rim.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    auto vertex = [&](Vec2 p) {
+        return SDL_Vertex{toTarget(world, p), c, {p.x / cs.width, 1 - p.y / cs.height}};
+    };
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back(vertex(centre));
+    for (auto& [a, p] : rim) {
+        verts_.push_back(vertex(p));
+    }
+    for (int i = 1; i + 1 < int(verts_.size()); ++i) {
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+}  // namespace stage::sdl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/base/geometry.h"
+
+namespace stage {
+class Label;
+class LayerColor;
+class Node;
+class ProgressTimer;
+class Sprite;
+}  // namespace stage
+
+namespace stage::sdl {
+
+class TextRenderer;
+
+// Draws a node tree into the renderer's current target: sprites (nine-slice
+// too), labels, colour layers and progress timers, with their world
+// transforms, tint, opacity (passed down to children) and the clipping of
+// scroll and list views.
+class ScenePainter {
+  public:
+    ScenePainter(SDL_Renderer* renderer, TextRenderer& text);
+
+    // `window` is the scene's size in design pixels; the target has
+    // `pixelScale` target pixels per window pixel.
+    void paint(Node& root, Size window, float pixelScale);
+
+  private:
+    void visit(Node& node, const Affine& parentWorld, float opacity);
+    void drawSelf(Node& node, const Affine& world, float opacity);
+    void drawSprite(Sprite& sprite, const Affine& world, float opacity);
+    void drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c);
+    void drawLabel(Label& label, const Affine& world, float opacity);
+    void drawProgress(ProgressTimer& timer, const Affine& world, float opacity);
+    void drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world, SDL_Color c);
+    void drawColor(LayerColor& layer, const Affine& world, float opacity);
+    // A node-space rectangle with texture coordinates (v grows downwards).
+    void quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1, float v1,
+              SDL_Color c);
+    SDL_FPoint toTarget(const Affine& world, Vec2 p) const;
+    void pushClip(const Rect& world);
+    void popClip();
+
+    SDL_Renderer* renderer_;
+    TextRenderer& text_;
+    Size window_;
+    float scale_ = 1;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+};
+
+}  // namespace stage::sdl

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/audio_device.h"
+#include "platform/backend/sdl/font_library.h"
+#include "platform/backend/sdl/scene_painter.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/text_renderer.h"
+#include "platform/backend/sdl/transition_painter.h"
+
+namespace stage::sdl {
+
+// The window, its renderer, fonts and sound. Every frame is drawn into a
+// frame texture first, so a screenshot reads what was shown.
+class SdlBackend : public Backend {
+  public:
+    static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    Size windowSize() const override { return Size(float(options_.width), float(options_.height)); }
+    ImageData loadImage(const std::string& path) override;
+    Size measureText(const TextStyle& style, const std::string& text) override;
+    AudioDevice& audio() override { return *audio_; }
+    // Scripts step virtual time and wait for their pictures; the real-time
+    // loop never blocks a frame on them.
+    bool deterministicLoading() const override { return !realTime_; }
+    void render(const FrameView& view) override;
+    bool savePng(const std::string& path, std::string& error) override;
+
+    void setRealTime(bool on) { realTime_ = on; }
+    SDL_Window* window() const { return window_; }
+    // Window size in the units of mouse positions.
+    Size windowPoints() const;
+    // The last frame, ARGB8888 rows from the top.
+    bool readPixels(std::vector<Uint32>& out, int& width, int& height);
+    // False when sound fell back to the silent device.
+    bool hasSound() const { return hasMixer_; }
+    TextRenderer& text() { return *text_; }
+
+  private:
+    explicit SdlBackend(const SdlOptions& options) : options_(options) {}
+    bool ensureTargets();
+    SDL_Texture* makeTarget(int w, int h);
+
+    SdlOptions options_;
+    bool realTime_ = false;
+    bool hasMixer_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int outW_ = 0, outH_ = 0;
+    SDL_Texture* frame_ = nullptr;
+    SDL_Texture* outgoing_ = nullptr;
+    SDL_Texture* incoming_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<ScenePainter> painter_;
+    std::unique_ptr<TransitionPainter> transitions_;
+    std::unique_ptr<AudioDevice> audio_;
+};
+
+}  // namespace stage::sdl

@@ -1,0 +1,108 @@
+#include "platform/backend/sdl/text_layout.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace stage::sdl {
+
+namespace {
+
+// Byte length of the first `count` UTF-8 characters of `s` from `at`.
+size_t advanceChars(const std::string& s, size_t at, int count) {
+    size_t i = at;
+    while (i < s.size() && count > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
+            ++i;
+        }
+        --count;
+    }
+    return i;
+}
+
+bool isWordByte(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && (std::isalnum(u) || c == '\'' || c == '-');
+}
+
+void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
+                   std::vector<std::string>& out) {
+    size_t at = 0;
+    if (para.empty()) {
+        out.emplace_back();
+        return;
+    }
+    while (at < para.size()) {
+        std::string rest = para.substr(at);
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, rest.c_str(), wrapWidth, &extent, &count) != 0) {
+            out.push_back(rest);
+            return;
+        }
+        size_t end = advanceChars(para, at, std::max(count, 1));
+        if (end >= para.size()) {
+            out.push_back(rest);
+            return;
+        }
+        // Do not cut a Latin word in two when the line has a space to break at.
+        if (isWordByte(para[end - 1]) && isWordByte(para[end])) {
+            size_t space = para.rfind(' ', end - 1);
+            if (space != std::string::npos && space > at) {
+                end = space + 1;
+            }
+        }
+        std::string line = para.substr(at, end - at);
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out.push_back(line);
+        at = end;
+        while (at < para.size() && para[at] == ' ') {
+            ++at;
+        }
+    }
+}
+
+}  // namespace
+
+int lineWidth(TTF_Font* font, const std::string& line) {
+    if (line.empty()) {
+        return 0;
+    }
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    return w;
+}
+
+TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth) {
+    TextLayout layout;
+    if (!font || text.empty()) {
+        return layout;
+    }
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string para =
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') {
+            para.pop_back();
+        }
+        if (wrapWidth > 0) {
+            wrapParagraph(font, para, wrapWidth, layout.lines);
+        } else {
+            layout.lines.push_back(para);
+        }
+        if (nl == std::string::npos) {
+            break;
+        }
+        start = nl + 1;
+    }
+    for (auto& line : layout.lines) {
+        layout.width = std::max(layout.width, lineWidth(font, line));
+    }
+    layout.lineSkip = TTF_FontLineSkip(font);
+    layout.height = int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(font);
+    return layout;
+}
+
+}  // namespace stage::sdl

@@ -1,0 +1,171 @@
+#include "platform/backend/sdl/text_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/text_layout.h"
+#include "platform/scene/label.h"
+
+namespace stage::sdl {
+
+namespace {
+
+constexpr int kMaxTexture = 4096;
+constexpr unsigned long kKeepFrames = 90;
+constexpr size_t kMaxEntries = 600;
+
+// Faces open at whole pixel sizes; fractional sizes scale the metrics.
+int designPixels(float fontSize) {
+    return std::max(1, int(std::lround(fontSize)));
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+    : renderer_(renderer), fonts_(fonts) {}
+
+TextRenderer::~TextRenderer() {
+    clear();
+}
+
+void TextRenderer::clear() {
+    for (auto& [key, e] : cache_) {
+        SDL_DestroyTexture(e.texture);
+    }
+    cache_.clear();
+}
+
+Size TextRenderer::measure(const TextStyle& style, const std::string& text, bool isFontFile) {
+    if (text.empty()) {
+        return Size();
+    }
+    std::string file = fonts_.fileFor(style.font, isFontFile);
+    if (file.empty()) {
+        file = fonts_.fileFor("", false);  // a missing font still takes its room
+    }
+    int px = designPixels(style.fontSize);
+    TTF_Font* font = fonts_.get(file, px);
+    if (!font) {
+        return estimateTextSize(style, text);
+    }
+    float f = style.fontSize / float(px);
+    int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
+    TextLayout layout = layoutText(font, text, wrap);
+    return Size(float(layout.width) * f, float(layout.height) * f);
+}
+
+SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, int pixelSize,
+                                   int w, int h) {
+    const TextStyle& style = label.resolvedStyle();
+    // Lines break where the design-size layout breaks them, so the drawing
+    // matches what was measured whatever the scale.
+    int px0 = designPixels(style.fontSize);
+    TTF_Font* design = fonts_.get(file, px0);
+    TTF_Font* font = fonts_.get(file, pixelSize);
+    if (!design || !font) {
+        return nullptr;
+    }
+    float f = style.fontSize / float(px0);
+    int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
+    TextLayout layout = layoutText(design, label.getString(), wrap);
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) {
+        return nullptr;
+    }
+    // White with no cover: blending white glyphs in keeps their edges white.
+    SDL_FillRect(canvas, nullptr, 0x00FFFFFF);
+    int skip = TTF_FontLineSkip(font);
+    int total = int(layout.lines.size() - 1) * skip + TTF_FontHeight(font);
+    int y = 0;
+    if (style.vAlign == TextVAlign::Center) {
+        y = (h - total) / 2;
+    } else if (style.vAlign == TextVAlign::Bottom) {
+        y = h - total;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    for (const auto& line : layout.lines) {
+        if (!line.empty()) {
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+            if (glyphs) {
+                int x = 0;
+                if (style.hAlign == TextHAlign::Center) {
+                    x = (w - glyphs->w) / 2;
+                } else if (style.hAlign == TextHAlign::Right) {
+                    x = w - glyphs->w;
+                }
+                SDL_Rect dst{x, y, glyphs->w, glyphs->h};
+                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
+                SDL_FreeSurface(glyphs);
+            }
+        }
+        y += skip;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    return tex;
+}
+
+TextRenderer::Drawn TextRenderer::render(const Label& label, float scale) {
+    const TextStyle& style = label.resolvedStyle();
+    const std::string& text = label.getString();
+    Size box = label.getContentSize();
+    if (text.empty() || box.width <= 0 || box.height <= 0 || scale <= 0) {
+        return {};
+    }
+    std::string file = fonts_.fileFor(style.font, label.isFontFile());
+    if (file.empty() && !label.isFontFile()) {
+        file = fonts_.fileFor("", false);
+    }
+    if (file.empty()) {
+        return {};  // a missing font file draws nothing
+    }
+    float longest = std::max(box.width, box.height) * scale;
+    if (longest > kMaxTexture) {
+        scale *= kMaxTexture / longest;
+    }
+    int px = std::max(1, int(std::lround(style.fontSize * scale)));
+    int w = std::max(1, int(std::ceil(box.width * scale)));
+    int h = std::max(1, int(std::ceil(box.height * scale)));
+    std::string key = text;
+    key += '\x1f';
+    key += file;
+    key += '\x1f' + std::to_string(px) + 'x' + std::to_string(w) + 'x' + std::to_string(h) + 'a' +
+           std::to_string(int(style.hAlign)) + std::to_string(int(style.vAlign)) + 'd' +
+           std::to_string(style.dimensions.width) + 'f' + std::to_string(style.fontSize);
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        Entry e;
+        e.texture = compose(label, file, px, w, h);
+        e.width = w;
+        e.height = h;
+        it = cache_.emplace(std::move(key), e).first;
+    }
+    it->second.lastUsed = frame_;
+    return {it->second.texture, it->second.width, it->second.height};
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    if (frame_ % 30 != 0 && cache_.size() < kMaxEntries) {
+        return;
+    }
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        bool stale = frame_ - it->second.lastUsed > kKeepFrames;
+        bool crowded = cache_.size() >= kMaxEntries && it->second.lastUsed + 1 < frame_;
+        if (stale || crowded) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace stage::sdl
