@@ -5,6 +5,7 @@
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
+#include "menu/gate_sence.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -304,7 +305,7 @@ void Game120SearchSence::editBoxEditingDidBegin(EditBox* box) {
 
 void Game120SearchSence::keyback() {
     GameUtil::playButtonEffect();
-    int module = settings().getIntegerForKey("savedItemNo", 1);
-    (void)module;
-    // TODO(gate): GateSence::createScene(module, true)
+    Platform::get().director().replaceScene(
+        GateSence::createScene(settings().getIntegerForKey("savedItemNo", 1), true),
+        TransitionKind::Fade, 1.0f);
 }

@@ -1,5 +1,6 @@
 #include "menu/gate_modules.h"
 
+#include "anthology/game120_search_sence.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
 #include "platform/system/settings_store.h"
@@ -19,8 +20,7 @@ std::shared_ptr<Scene> createModuleScene(int module) {
     SettingsStore& settings = Platform::get().settings();
     switch (module) {
         case kModuleAnthology:
-            // Game120SearchSence::createScene()
-            return nullptr;
+            return Game120SearchSence::createScene();
         case kModuleQuiz: {
             int itemId = settings.getIntegerForKey("itemId_game401", 1);
             (void)itemId;  // Game401GateSence::createScene(itemId)

@@ -1,0 +1,123 @@
+// The anthology search as the search screen and the reader run it: open the
+// database, one statement, close. On the real collection and on a large one.
+//
+// usage: search_bench [benchmark flags] [REAL_DB] [STRESS_DB]
+//   or VELMORA_REAL_DB / VELMORA_STRESS_DB; a file not named velmora_v3.db is
+//   linked under that name in a temporary folder. The real one defaults to the
+//   built resource folder; the stress one is made by tools/bench/make_stress_db.py.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "anthology/anthology_queries.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSamples = 200;
+
+struct Criteria {
+    const char* name;
+    int kind;
+    std::string author, title, verse;
+};
+
+double percentile99(const std::vector<double>& v) {
+    if (v.empty()) {
+        return 0;
+    }
+    std::vector<double> sorted(v);
+    std::sort(sorted.begin(), sorted.end());
+    size_t rank = (sorted.size() * 99 + 99) / 100;  // nearest rank
+    return sorted[std::min(rank, sorted.size()) - 1];
+}
+
+// The folder the accessor opens velmora_v3.db in.
+std::string folderFor(const std::string& file) {
+    fs::path path = fs::absolute(file);
+    if (path.filename() == anthology::kDatabase) {
+        return path.parent_path().string() + "/";
+    }
+    std::string dir = (fs::temp_directory_path() / "velmora-search-XXXXXX").string();
+    if (::mkdtemp(dir.data()) == nullptr) {
+        return {};
+    }
+    fs::create_symlink(path, fs::path(dir) / anthology::kDatabase);
+    return dir + "/";
+}
+
+void registerFor(const std::string& label, const std::string& file) {
+    if (file.empty() || !fs::exists(file)) {
+        std::cerr << label << ": no database (" << (file.empty() ? "not given" : file)
+                  << "), skipped\n";
+        return;
+    }
+    std::string dir = folderFor(file);
+    ResourcesDbSqliteManager probe(dir);
+    size_t poems = anthology::searchPoems(probe, 0, "", "", "").size();
+    // A kind that 李白 wrote in, so author and kind together still find poems.
+    QueryResult libai = anthology::searchPoems(probe, 0, "李白", "", "");
+    int kind = 1;
+    if (!libai.empty()) {
+        ResourcesDbSqliteManager one(dir);
+        QueryResult row = anthology::searchPoem(one, std::stoi(libai.front()["D_ID"]));
+        kind = row.empty() ? 1 : std::stoi(row.front()["D_KIND_ID"]);
+    }
+    const std::vector<Criteria> searches = {
+        {"empty", 0, "", "", ""},
+        {"verse_one_char", 0, "", "", "月"},
+        {"author_and_kind", kind, "李白", "", ""},
+    };
+    for (const Criteria& c : searches) {
+        std::string name = label + "_" + std::to_string(poems) + "/" + c.name;
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [dir, c](benchmark::State& state) {
+                                         ResourcesDbSqliteManager db(dir);
+                                         size_t rows = 0;
+                                         for (auto _ : state) {
+                                             QueryResult result = anthology::searchPoems(
+                                                 db, c.kind, c.author, c.title, c.verse);
+                                             rows = result.size();
+                                             benchmark::DoNotOptimize(result);
+                                         }
+                                         state.counters["rows"] = double(rows);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(kSamples)
+            ->ReportAggregatesOnly(true)
+            ->ComputeStatistics("p99", percentile99);
+    }
+}
+
+std::string fromEnv(const char* name, std::string fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string real = fromEnv("VELMORA_REAL_DB",
+                               std::string(VELMORA_DEFAULT_RESOURCES) + "/" + anthology::kDatabase);
+    std::string stress = fromEnv("VELMORA_STRESS_DB", "");
+    if (argc > 1) {
+        real = argv[1];
+    }
+    if (argc > 2) {
+        stress = argv[2];
+    }
+    registerFor("real", real);
+    registerFor("stress", stress);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

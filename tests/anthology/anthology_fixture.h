@@ -1,0 +1,169 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "anthology/game120_detail_sence.h"
+#include "anthology/game120_search_sence.h"
+#include "driver/node_query.h"
+#include "platform/media/audio_log.h"
+#include "platform/scene/label.h"
+#include "platform/scene/layer.h"
+#include "platform/system/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/edit_box.h"
+#include "platform/ui/slider.h"
+#include "support/app_fixture.h"
+
+// Drives the anthology screens of a booted app and reads what they show.
+class AnthologyFixture : public AppFixture {
+  protected:
+    stage::Platform& platform() { return session().platform(); }
+    stage::SettingsStore& settings() { return platform().settings(); }
+
+    // From the menu straight to the search screen (the gate path has its own test).
+    void openSearch(const std::string& resources = fixtureDir()) {
+        startToMenu(resources);
+        platform().director().replaceScene(Game120SearchSence::createScene());
+        ASSERT_TRUE(waitForScreen("Game120SearchSence"));
+    }
+
+    // A new search screen in place of the running one (the swap happens at the next frame).
+    void reopenSearch() {
+        platform().director().replaceScene(Game120SearchSence::createScene());
+        session().frame();
+        ASSERT_TRUE(waitForScreen("Game120SearchSence"));
+    }
+
+    stage::EditBox* editBox(int tag) {
+        auto* search = screen<Game120SearchSence>();
+        return search ? dynamic_cast<stage::EditBox*>(search->getChildByTag(tag)) : nullptr;
+    }
+
+    template <class T>
+    T* screen() {
+        stage::Scene* scene = platform().director().getRunningScene();
+        for (auto& child : scene ? scene->getChildren() : kNoChildren) {
+            if (auto* s = dynamic_cast<T*>(child.get())) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
+
+    // Labels of the result items, one vector per item: title, author, kind.
+    std::vector<std::vector<std::string>> resultRows() {
+        std::vector<std::vector<std::string>> rows;
+        node_query::forEach(platform().director().getRunningScene(), [&](stage::Node& n) {
+            auto* b = dynamic_cast<stage::Button*>(&n);
+            if (!b || b->normalPicture() != "game120_search_list_itembg.png") {
+                return;
+            }
+            std::vector<std::string> texts;
+            for (auto& c : b->getParent()->getChildren()) {
+                if (auto* l = dynamic_cast<stage::Label*>(c.get())) {
+                    texts.push_back(l->getString());
+                }
+            }
+            rows.push_back(texts);
+        });
+        return rows;
+    }
+
+    std::vector<std::string> resultTitles() {
+        std::vector<std::string> titles;
+        for (auto& row : resultRows()) {
+            titles.push_back(row.empty() ? "" : row[0]);
+        }
+        return titles;
+    }
+
+    // The first label whose text contains `part`; null when none.
+    stage::Label* labelContaining(const std::string& part) {
+        stage::Label* found = nullptr;
+        node_query::forEach(platform().director().getRunningScene(), [&](stage::Node& n) {
+            auto* l = dynamic_cast<stage::Label*>(&n);
+            if (l && !found && l->getString().find(part) != std::string::npos) {
+                found = l;
+            }
+        });
+        return found;
+    }
+
+    // The search screen's kind value: the only label of the screen anchored at its left.
+    stage::Label* kindValue() {
+        auto* search = screen<Game120SearchSence>();
+        for (auto& c : search ? search->getChildren() : kNoChildren) {
+            auto* l = dynamic_cast<stage::Label*>(c.get());
+            if (l && l->getAnchorPoint().x == 0) {
+                return l;
+            }
+        }
+        return nullptr;
+    }
+
+    std::string timeLine() {
+        stage::Label* l = labelContaining(" / ");
+        return l ? l->getString() : "";
+    }
+
+    template <class T>
+    T* firstOf() {
+        T* found = nullptr;
+        node_query::forEach(platform().director().getRunningScene(), [&](stage::Node& n) {
+            if (!found) {
+                found = dynamic_cast<T*>(&n);
+            }
+        });
+        return found;
+    }
+
+    // Clip plays, in order, of the anthology's recitations.
+    std::vector<std::string> clipPlays() {
+        std::vector<std::string> files;
+        for (const auto& e : platform().audioLog().entries()) {
+            if (e.channel == "clip" && e.op == "play") {
+                files.push_back(e.file);
+            }
+        }
+        return files;
+    }
+
+    std::vector<stage::AudioLogEntry> clipOps(const std::string& op) {
+        std::vector<stage::AudioLogEntry> out;
+        for (const auto& e : platform().audioLog().entries()) {
+            if (e.channel == "clip" && e.op == op) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+
+    // Two touches begun in the same frame on a node, both lifted, then frames run.
+    void doubleTouch(const std::string& name) {
+        stage::Node* n = session().findTouchableNode(name);
+        ASSERT_NE(n, nullptr) << name;
+        stage::Vec2 p = node_query::centre(*n);
+        auto& events = platform().events();
+        stage::Node* root = platform().director().getRunningScene();
+        events.touchBegan(root, 41, p);
+        events.touchEnded(41, p);
+        events.touchBegan(root, 42, p);
+        events.touchEnded(42, p);
+        session().frame();
+    }
+
+    void searchFor(const std::string& verse) {
+        ASSERT_TRUE(session().focus("3"));
+        session().erase(20);
+        session().type(verse);
+        ASSERT_TRUE(session().tapNode("game120_search_btn.png"));
+    }
+
+    void openPoem(const std::string& title) {
+        ASSERT_TRUE(session().tapNode(title)) << title;
+        ASSERT_TRUE(waitForScreen("Game120DetailSence"));
+    }
+
+    inline static const std::vector<std::shared_ptr<stage::Node>> kNoChildren;
+};
