@@ -203,3 +203,60 @@ TEST_F(MenuTest, MusicPlaysLoopedAtHalfVolume) {
     EXPECT_NE(volumeAt, -1);
     EXPECT_LT(volumeAt, playAt) << "the volume is set before the music starts";
 }
+
+// The layout table on a window that stretches the design unevenly.
+TEST_F(MenuTest, ElementsFollowTheLayoutRuleOnAStretchedWindow) {
+    start(fixtureDir(), kEpoch, 720, 1600);
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    const float sx = 720.0f / 480, sy = 1600.0f / 800;
+    struct Row {
+        const char* picture;
+        float x, y, kx, ky;
+        int z;
+        bool pulses;
+    };
+    const Row rows[] = {
+        {"menubg.png", 50, 50, sx, sy, -1, false},
+        {"btn_exit.png", 10, 7, sx, sy, 1, false},
+        {"btn_start1.png", 50, 15, sx * 0.7f, sx * 0.7f, 1, true},  // uniform
+        {"sunshine.png", 50, 73, sx * 0.6f, sy * 0.6f, 0, false},
+        {"comment_showbtn.png", 91, 52, sx * 0.3f, sy * 0.3f, 0, true},
+        {"del_account.png", 91, 46, sx * 0.3f, sy * 0.3f, 0, true},
+        {"comment_update.png", 91, 40, sx * 0.3f, sy * 0.3f, 0, true},
+        {"yszc_showbtn1.png", 9, 52, sx * 0.3f, sy * 0.3f, 0, true},
+        {"yszc_showbtn2.png", 9, 46, sx * 0.3f, sy * 0.3f, 0, true},
+        {"yszc_bg.png", 50, 40, sx * 0.75f, sy * 0.4f, 5, false},  // the first dialog's panel
+        {"yszc_btn_ok.png", 68, 22, sx * 0.5f, sy * 0.5f, 5, false},
+        {"yszc_btn_second_exit.png", 32, 31, sx * 0.5f, sy * 0.5f, 5, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.picture);
+        Sprite* found = nullptr;
+        for (auto& child : menu()->getChildren()) {
+            auto* s = dynamic_cast<Sprite*>(child.get());
+            if (s && s->getPictureName() == r.picture) {
+                found = s;
+                break;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->getPositionX(), 720 * r.x / 100, 0.01);
+        EXPECT_NEAR(found->getPositionY(), 1600 * r.y / 100, 0.01);
+        EXPECT_EQ(found->getLocalZOrder(), r.z);
+        if (r.pulses) {
+            // Caught somewhere in its pulse: between k and 1.1 k, same proportions.
+            EXPECT_NEAR(found->getScaleX() / found->getScaleY(), r.kx / r.ky, 1e-3);
+            EXPECT_GE(found->getScaleX(), r.kx - 1e-4);
+            EXPECT_LE(found->getScaleX(), r.kx * 1.1f + 1e-4);
+        } else {
+            EXPECT_NEAR(found->getScaleX(), r.kx, 1e-4);
+            EXPECT_NEAR(found->getScaleY(), r.ky, 1e-4);
+        }
+    }
+    // The last title still waits above the window; the first falls one window height.
+    EXPECT_NEAR(menu()->getChildByTag(5)->getPositionX(), 720 * 0.78f, 0.01);
+    EXPECT_NEAR(menu()->getChildByTag(5)->getPositionY(), 1600 * 1.63f, 0.01);
+    EXPECT_NEAR(menu()->getChildByTag(5)->getScaleY(), sy * 0.65f, 1e-4);
+    session().wait(1);
+    EXPECT_NEAR(menu()->getChildByTag(1)->getPositionY(), 1600 * 0.80f, 0.01);
+}
