@@ -6,6 +6,9 @@
 
 #include "app/game_util.h"
 #include "data/text_helpers.h"
+#include "feedback/account_update_sence.h"
+#include "feedback/comment_sence.h"
+#include "feedback/del_account_sence.h"
 #include "menu/gate_sence.h"
 #include "menu/privacy_pages.h"
 #include "platform/action/basic_actions.h"
@@ -169,15 +172,17 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
     }
 }
 
-// The form screens have not landed yet; each is wired here as it does, e.g.
-//   case FormScreen::Feedback: scene = CommentSence::createScene(); break;
-// (DelAccountSence, AccountUpdateSence likewise).
 void MenuSence::openFormScreen(FormScreen which) {
     std::shared_ptr<Scene> scene;
     switch (which) {
         case FormScreen::Feedback:
+            scene = CommentSence::createScene();
+            break;
         case FormScreen::AccountDeletion:
+            scene = DelAccountSence::createScene();
+            break;
         case FormScreen::AccountUpdate:
+            scene = AccountUpdateSence::createScene();
             break;
     }
     if (scene) {

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Runs feedback_road.script through the real binary, with the feedback server
+pointed at a small server on 127.0.0.1, and checks the dumps and what the
+server received."""
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import urllib.parse
+
+velmora, resources, script = sys.argv[1], sys.argv[2], sys.argv[3]
+TYPED = "意见 &userid=123 +%= 100%"
+PACKAGE = "com.norvik.velmora"
+
+received = []
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        received.append((self.path, self.headers.get("Content-Type"),
+                         self.rfile.read(length).decode("ascii")))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"ok")
+
+    def log_message(self, *args):
+        pass
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def nodes(dump, picture=None, kind=None):
+    return [n for n in dump["nodes"]
+            if (picture is None or n["picture"] == picture) and (kind is None or n["type"] == kind)]
+
+
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+server.timeout = 0.2
+threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
+base = "http://127.0.0.1:%d" % server.server_address[1]
+
+with tempfile.TemporaryDirectory() as work:
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    env = dict(os.environ, VELMORA_FEEDBACK_URL=base)
+    proc = subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
+                           "--script", os.path.abspath(script), "--clock", "1767225600"],
+                          cwd=work, env=env, capture_output=True, text=True, timeout=120)
+    if proc.returncode != 0:
+        sys.exit("velmora exited %d: %s" % (proc.returncode, proc.stderr.strip()))
+    sent, update = load(os.path.join(work, "sent.json")), load(os.path.join(work, "update.json"))
+
+server.shutdown()
+
+# The feedback form shows its dialog and journalled exactly one POST.
+assert sent["screen"] == "CommentSence", sent["screen"]
+dialog = nodes(sent, "comment_dialog_bg.png")
+assert dialog and dialog[0]["visible"], "the confirmation dialog is not shown"
+commit = nodes(sent, "comment_btn_commit.png", "Button")
+assert commit and commit[0]["enabled"] is False, "the commit button is still enabled"
+user_id = sent["settings"]["user_id"]
+assert user_id.isdigit(), user_id
+assert sent["settings"]["user_comment"] == TYPED, sent["settings"].get("user_comment")
+body = "packge=%s&comment=%s&userid=%s" % (
+    PACKAGE, urllib.parse.quote_plus(TYPED, safe="*-._"), user_id)
+assert sent["http"] == [{"method": "POST", "url": base + "/app/addComment.php", "body": body}], \
+    sent["http"]
+
+# The server, if the request reached it before the run ended (the app does
+# not wait for answers), got exactly that body, decoding to what was typed.
+assert len(received) <= 1, received
+for path, content_type, raw in received:
+    assert path == "/app/addComment.php", path
+    assert content_type == "application/x-www-form-urlencoded", content_type
+    assert raw == body, raw
+    fields = urllib.parse.parse_qsl(raw, keep_blank_values=True)
+    assert fields == [("packge", PACKAGE), ("comment", TYPED), ("userid", user_id)], fields
+
+# The account-update form opens with the text sent and its ok button disabled.
+assert update["screen"] == "AccountUpdateSence", update["screen"]
+boxes = nodes(update, kind="EditBox")
+assert len(boxes) == 1 and boxes[0]["text"] == TYPED, boxes
+ok = nodes(update, "comment_update_btn_ok.png", "Button")
+assert ok and ok[0]["enabled"] is False, ok
+assert len(update["http"]) == 1, "opening the update form sent something"
+print("feedback road checks passed (the server saw %d request)" % len(received))
