@@ -10,6 +10,7 @@
 #include "feedback/account_update_sence.h"
 #include "feedback/comment_sence.h"
 #include "feedback/del_account_sence.h"
+#include "menu/menu_sence.h"
 #include "platform/system/http_client.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
@@ -27,17 +28,20 @@ struct FormCase {
     bool effectNeedsSound;
     const char* path;
     const char* dialog;
+    const char* menuButton;
 };
 
 inline const std::vector<FormCase>& allForms() {
     static const std::vector<FormCase> forms{
         {"CommentSence", &CommentSence::createScene, "comment_btn_commit.png",
-         "comment_btn_cancel.png", true, false, "/app/addComment.php", "comment_dialog_bg.png"},
+         "comment_btn_cancel.png", true, false, "/app/addComment.php", "comment_dialog_bg.png",
+         "comment_showbtn.png"},
         {"AccountUpdateSence", &AccountUpdateSence::createScene, "comment_update_btn_ok.png",
          "comment_btn_cancel.png", true, false, "/app/accountUpdate.php",
-         "comment_update_dialog_bg.png"},
+         "comment_update_dialog_bg.png", "comment_update.png"},
         {"DelAccountSence", &DelAccountSence::createScene, "del_account_btn_ok.png",
-         "comment_btn_back.png", false, true, "/app/delAccount.php", "del_account_dialog_bg.png"},
+         "comment_btn_back.png", false, true, "/app/delAccount.php", "del_account_dialog_bg.png",
+         "del_account.png"},
     };
     return forms;
 }
@@ -77,17 +81,24 @@ class FormFixture : public AppFixture {
     // The stored user id, created by the menu on the first start.
     std::string userId() { return settings().getStringForKey("user_id", ""); }
 
-    // Starts (or restarts) at the menu, then opens `form` through a fade.
+    // Opens `form` from the menu's button, starting the app or going back to
+    // the menu first, and agreeing to the consent dialog when it shows.
     void openForm(const FormCase& form) {
         if (!session_ || session_->ended()) {
             startToMenu();
         }
+        if (session().screenName() != "MenuSence") {
+            platform().director().replaceScene(MenuSence::createScene());
+            session().frame();
+            ASSERT_TRUE(waitForScreen("MenuSence"));
+        }
         if (userId().empty()) {
             settings().setStringForKey("user_id", "1767225600");
         }
-        platform().director().replaceScene(form.factory(), stage::TransitionKind::Fade, 1.0f);
-        // The swap happens at the start of the next frame.
-        session().frame();
+        if (session().findTouchableNode("yszc_btn_ok.png")) {
+            ASSERT_TRUE(session().tapNode("yszc_btn_ok.png"));
+        }
+        ASSERT_TRUE(session().tapNode(form.menuButton)) << form.menuButton;
         ASSERT_TRUE(waitForScreen(form.name));
     }
 
