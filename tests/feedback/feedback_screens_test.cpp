@@ -167,7 +167,10 @@ TEST_F(FeedbackScreenTest, CommitIsEnabledExactlyWhileTheBoxHoldsText) {
     // A tap on the disabled button sends nothing.
     session().tapAt(node_query::centre(*commit));
     EXPECT_FALSE(dialogShown(formNamed("CommentSence")));
+    // Editing begins at the box's own font size, whatever was set before.
+    box()->setFontSize(12);
     typeIntoBox("好");
+    EXPECT_EQ(box()->getFontSize(), 30);
     EXPECT_TRUE(commit->isEnabled());
     ASSERT_TRUE(session().erase(1));
     EXPECT_FALSE(commit->isEnabled());
