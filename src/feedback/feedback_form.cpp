@@ -150,21 +150,20 @@ void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) 
 }
 
 void FeedbackForm::commitRequest() {
-    auto& settings = Platform::get().settings();
-    std::string body = "packge=" + formEncode(CommentSence::packge);
-    if (rules_.sendsComment) {
-        std::string comment = box_ ? box_->getText() : std::string();
-        settings.setStringForKey("user_comment", comment);
-        body += "&comment=" + formEncode(comment);
-    } else {
-        settings.setStringForKey("user_comment", "");
-    }
-    body += "&userid=" + formEncode(userId_);
+    // The deletion request clears what the other two store.
+    std::string comment = rules_.sendsComment && box_ ? box_->getText() : std::string();
+    Platform::get().settings().setStringForKey("user_comment", comment);
 
     auto request = HttpRequest::create();
     request->setRequestType(HttpRequest::Type::Post);
     request->setUrl(feedbackServerUrl(rules_.path));
     request->setResponseCallback(&FeedbackForm::onHttpRequestCompleted);
+
+    std::string body = "packge=" + formEncode(CommentSence::packge);
+    if (rules_.sendsComment) {
+        body += "&comment=" + formEncode(comment);
+    }
+    body += "&userid=" + formEncode(userId_);
     request->setRequestData(body.data(), body.size());
     Platform::get().http().send(std::move(request));
 }
