@@ -74,20 +74,21 @@ QueryResult ResourcesDbSqliteManager::searchData(const std::string& sql,
     for (size_t i = 0; i < params.size(); ++i) {
         bind(stmt, int(i) + 1, params[i]);
     }
+    // The columns a row keeps (the first of each name), in key order, so each
+    // row is built by appending at its end.
     const int count = sqlite3_column_count(stmt);
-    std::vector<std::string> names(count);
+    std::map<std::string, int> firstByName;
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(stmt, i);
-        names[i] = name ? name : "";
+        firstByName.emplace(name ? name : "", i);
     }
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ContentRow row;
-        for (int i = 0; i < count; ++i) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            if (row.find(names[i]) == row.end()) {
-                row.emplace(names[i], value ? std::string(value, sqlite3_column_bytes(stmt, i))
-                                            : std::string());
-            }
+        for (const auto& [name, column] : firstByName) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            row.emplace_hint(row.end(), name,
+                             value ? std::string(value, size_t(sqlite3_column_bytes(stmt, column)))
+                                   : std::string());
         }
         result.push_back(std::move(row));
     }
