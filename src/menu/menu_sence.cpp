@@ -296,8 +296,9 @@ void MenuSence::callAndroid(bool agreed) {
 }
 
 void MenuSence::doDelayExit() {
-    runAction(Sequence::create(DelayTime::create(0.2f),
-                               CallFunc::create([] { Platform::get().director().end(); })));
+    // On the button just touched: the wait lets its effect start and the dialog go.
+    secondExitButton_->runAction(Sequence::create(
+        DelayTime::create(0.2f), CallFunc::create([] { Platform::get().director().end(); })));
 }
 
 void MenuSence::openPage(const char* path) {

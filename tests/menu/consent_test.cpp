@@ -100,6 +100,18 @@ TEST_F(ConsentTest, RefusingTwiceSendsFalseResetsTheCounterAndEndsAfterAFifth) {
     EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 0);
     EXPECT_FALSE(menu()->isSecondDialogShown());
     EXPECT_EQ(effects(), 2);
+    // The pending exit rides on the exit button, not on the menu.
+    Node* exitButton = nullptr;
+    for (auto& child : menu()->getChildren()) {
+        NodeInfo info;
+        child->inspect(info);
+        if (info.picture == "yszc_btn_second_exit.png") {
+            exitButton = child.get();
+        }
+    }
+    ASSERT_NE(exitButton, nullptr);
+    EXPECT_EQ(exitButton->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(menu()->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(session().ended());
     session().wait(0.125);
     EXPECT_FALSE(session().ended()) << "ended before 0.2 s";
