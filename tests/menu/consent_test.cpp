@@ -259,3 +259,55 @@ TEST_F(ConsentTest, TheDecisionReachesTheDesktopHostAndOutlivesTheRun) {
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(*kept, *decision);
 }
+
+// The texts of both dialogs on a window that stretches the design unevenly.
+TEST_F(ConsentTest, DialogTextsFollowTheirLayoutOnAStretchedWindow) {
+    start(fixtureDir(), kEpoch, 720, 1600);
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    const float sx = 720.0f / 480, sy = 1600.0f / 800;
+    const Color3B black{0, 0, 0}, blue{0, 0, 255};
+    struct Row {
+        const char* key;
+        float fontSize, x, y;
+        Color3B color;
+        Size box;
+        bool first;
+    };
+    const Row rows[] = {
+        {"yszc_yyxy_title", 60, 50, 55, black, Size(), true},
+        {"yszc_yyxy_content", 38, 51, 33, black, Size(690, 500), true},
+        {"yszc_yyxy_dianjichakan", 38, 25, 31, black, Size(), true},
+        {"yszc_title", 38, 44, 31, blue, Size(), true},
+        {"yszc_yyxy_ji", 38, 56, 31, black, Size(), true},
+        {"yhxy_title", 38, 68, 31, blue, Size(), true},
+        {"second_yszc_yhxy_title", 60, 50, 48, black, Size(), false},
+        {"second_yszc_yyxy_content", 38, 51, 36, black, Size(690, 200), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        std::string text = session().platform().texts().valueForKey(r.key);
+        ASSERT_FALSE(text.empty()) << "the fixture lacks the key";
+        Label* found = nullptr;
+        for (auto& child : menu()->getChildren()) {
+            auto* l = dynamic_cast<Label*>(child.get());
+            if (l && l->getString() == text) {
+                found = l;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getLocalZOrder(), 5);
+        EXPECT_EQ(found->isVisible(), r.first) << "only the first dialog shows on a first start";
+        EXPECT_EQ(found->getFontName(), "Arial");
+        EXPECT_FALSE(found->isFontFile());
+        EXPECT_FLOAT_EQ(found->getFontSize(), r.fontSize);
+        EXPECT_EQ(found->getColor(), r.color);
+        EXPECT_FLOAT_EQ(found->getDimensions().width, r.box.width);
+        EXPECT_FLOAT_EQ(found->getDimensions().height, r.box.height);
+        EXPECT_EQ(found->resolvedStyle().hAlign, TextHAlign::Left);
+        EXPECT_EQ(found->resolvedStyle().vAlign, TextVAlign::Top);
+        EXPECT_NEAR(found->getPositionX(), 720 * r.x / 100, 0.01);
+        EXPECT_NEAR(found->getPositionY(), 1600 * r.y / 100, 0.01);
+        EXPECT_NEAR(found->getScaleX(), sx * 0.5f, 1e-4);
+        EXPECT_NEAR(found->getScaleY(), sy * 0.5f, 1e-4);
+    }
+}
