@@ -34,6 +34,9 @@ int volumeOf(float v) {
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string& why) {
+    // No MIDI is ever played; the MIDI synthesiser would only cost start-up
+    // time and memory it never gives back.
+    SDL_SetHint("SDL_MIXER_DISABLE_FLUIDSYNTH", "1");
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         why = Mix_GetError();

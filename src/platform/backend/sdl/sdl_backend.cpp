@@ -63,7 +63,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     bool software = options.offscreen || (driver && std::strcmp(driver, "offscreen") == 0);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (software) {
+        // Pixels in memory only: keep SDL from loading a GL stack it will not use.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("velmora: cannot open a window (") + SDL_GetError() + "); " +

@@ -1,0 +1,124 @@
+// Labels: what measureText reports is where the text is drawn.
+#include <gtest/gtest.h>
+
+#include "platform/backend/sdl/sdl_test_support.h"
+#include "platform/scene/label.h"
+
+using namespace stage;
+
+struct LabelCase {
+    const char* name;
+    const char* text;
+    float fontSize;
+    Size box;
+    float scale;
+};
+
+class LabelDrawingTest : public SdlTest, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(LabelDrawingTest, InkLiesInsideTheMeasuredBox) {
+    const LabelCase& c = GetParam();
+    auto s = scene();
+    auto label = Label::createWithSystemFont(c.text, "Arial", c.fontSize, c.box, TextHAlign::Center,
+                                             TextVAlign::Center);
+    label->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    label->setScale(c.scale);
+    s->addChild(label);
+    draw(*s);
+    Size size = label->getContentSize();
+    ASSERT_GT(size.width, 0);
+    ASSERT_GT(size.height, 0);
+    Rect box = label->worldBoundingBox();
+    int outside = 0;
+    int inside = countOther(
+        kBlack, Rect(box.minX() - 1, box.minY() - 1, box.size.width + 2, box.size.height + 2),
+        &outside);
+    EXPECT_EQ(outside, 0) << c.name;
+    // Chinese glyphs are dense: a good share of the box is ink.
+    EXPECT_GT(float(inside), 0.08f * box.size.width * box.size.height) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelDrawingTest,
+                         ::testing::Values(LabelCase{"one_line", "正在加载", 24, Size(), 1},
+                                           LabelCase{"scaled_twice", "诗词", 20, Size(), 2},
+                                           LabelCase{"mixed_latin", "唐诗 100%", 18, Size(), 1},
+                                           LabelCase{"wrapped_in_a_box",
+                                                     "床前明月光疑是地上霜举头望明月低头思故乡", 20,
+                                                     Size(120, 0), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdlTest, WrappingInsideABoxAddsLinesOfTheSameHeight) {
+    TextStyle one{"Arial", 20, Size(), TextHAlign::Left, TextVAlign::Top};
+    TextStyle boxed{"Arial", 20, Size(100, 0), TextHAlign::Left, TextVAlign::Top};
+    std::string text = "床前明月光疑是地上霜";
+    Size line = backend().measureText(one, "床");
+    Size wide = backend().measureText(one, text);
+    Size wrapped = backend().measureText(boxed, text);
+    EXPECT_NEAR(wide.width, 10 * line.width, 2);
+    EXPECT_LE(wrapped.width, 100);
+    EXPECT_GE(wrapped.width, 4 * line.width);
+    EXPECT_GT(wrapped.height, 1.9f * line.height);
+    // A newline starts a line of its own.
+    Size two = backend().measureText(one, "床前\n明月");
+    EXPECT_NEAR(two.width, 2 * line.width, 2);
+    EXPECT_GT(two.height, 1.9f * line.height);
+    EXPECT_EQ(backend().measureText(one, "").width, 0);
+}
+
+TEST_F(SdlTest, LargerWindowsGetSharperNotBlurrierText) {
+    // Drawn at twice the scale, the text is rendered at twice the font size:
+    // its ink has hard edges rather than a blur of half-tones.
+    auto s = scene();
+    auto label = Label::createWithSystemFont("明", "Arial", 20);
+    label->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    label->setScale(4);
+    s->addChild(label);
+    draw(*s);
+    Rect box = label->worldBoundingBox();
+    int solid = 0, grey = 0;
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y) {
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+            int v = at(x, y).r;
+            if (v > 230) {
+                ++solid;
+            } else if (v > 25) {
+                ++grey;
+            }
+        }
+    }
+    EXPECT_GT(solid, 2 * grey);
+}
+
+TEST_F(SdlTest, MissingFontFileDrawsNothing) {
+    auto s = scene();
+    auto label = Label::createWithTTF("诗", "fonts/no-such-font.ttf", 30);
+    label->setPosition(100, 100);
+    s->addChild(label);
+    draw(*s);
+    EXPECT_EQ(countOther(kBlack, Rect(0, 0, kWidth, kHeight)), 0);
+    // It still takes room, so layouts around it hold.
+    EXPECT_GT(label->getContentSize().width, 0);
+}
+
+TEST_F(SdlTest, LabelColourIsTheTextColour) {
+    auto s = scene();
+    auto label = Label::createWithSystemFont("国", "Arial", 60);
+    label->setPosition(100, 150);
+    label->setTextColor(Color3B{255, 0, 0});
+    s->addChild(label);
+    draw(*s);
+    Rect box = label->worldBoundingBox();
+    int red = 0, other = 0;
+    for (int y = int(box.minY()); y < int(box.maxY()); ++y) {
+        for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+            SDL_Color c = at(x, y);
+            if (c.r > 200 && c.g < 30 && c.b < 30) {
+                ++red;
+            } else if (c.g > 40 || c.b > 40) {
+                ++other;
+            }
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(other, 0);
+}
