@@ -24,6 +24,23 @@ FAMOUS = [
     ("只在此山中", "zhǐ zài cǐ shān zhōng"),
     ("泥融飞燕子", "ní róng fēi yàn zǐ"),
     ("床前明月光", "chuáng qián míng yuè guāng"),
+    # Found in the review of the games, the second collection and the anthology.
+    ("岑参", "cén shēn"),
+    ("千磨万击还坚劲", "qiān mó wàn jī hái jiān jìng"),
+    ("烟笼寒水月笼沙", "yān lǒng hán shuǐ yuè lǒng shā"),
+    ("钟鼓乐之", "zhōng gǔ lè zhī"),
+    ("雨雪霏霏", "yù xuě fēi fēi"),
+    ("老妇出门看", "lǎo fù chū mén kān"),
+    ("著我旧时裳", "zhuó wǒ jiù shí cháng"),
+    ("临行密密缝", "lín xíng mì mì féng"),
+    ("青鸟殷勤为探看", "qīng niǎo yīn qín wèi tàn kān"),
+    ("一尊还酹江月", "yī zūn huán lèi jiāng yuè"),
+    ("北斗七星高", "běi dǒu qī xīng gāo"),
+    ("杨家有女初长成", "yáng jiā yǒu nǚ chū zhǎng chéng"),
+    ("呕哑嘲哳难为听", "ōu yā zhāo zhā nán wéi tīng"),
+    ("越人语天姥", "yuè rén yǔ tiān mǔ"),
+    ("山重水复疑无路", "shān chóng shuǐ fù yí wú lù"),
+    ("万牛回首丘山重", "wàn niú huí shǒu qiū shān zhòng"),
 ]
 
 
