@@ -8,6 +8,17 @@
 
 namespace stage::sdl {
 
+namespace {
+
+// What Texture::backendHandle holds.
+struct Uploaded {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    ~Uploaded() { SDL_DestroyTexture(texture); }
+};
+
+}  // namespace
+
 DecodedImage::~DecodedImage() {
     if (surface) {
         SDL_FreeSurface(surface);
@@ -20,6 +31,8 @@ ImageData decodeImage(const std::string& path) {
     if (!loaded) {
         return data;
     }
+    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
+                  SDL_HasColorKey(loaded) == SDL_FALSE;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!converted) {
@@ -27,16 +40,21 @@ ImageData decodeImage(const std::string& path) {
     }
     auto image = std::make_shared<DecodedImage>();
     image->surface = converted;
+    image->opaque = opaque;
     data.width = converted->w;
     data.height = converted->h;
     data.pixels = image;
     return data;
 }
 
-SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture) {
+SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture, bool* opaque) {
     auto& handle = texture.backendHandle();
     if (handle) {
-        return static_cast<SDL_Texture*>(handle.get());
+        auto* up = static_cast<Uploaded*>(handle.get());
+        if (opaque) {
+            *opaque = up->opaque;
+        }
+        return up->texture;
     }
     if (texture.empty()) {
         return nullptr;
@@ -51,8 +69,13 @@ SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture) {
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    handle = std::shared_ptr<void>(
-        tex, [](void* t) { SDL_DestroyTexture(static_cast<SDL_Texture*>(t)); });
+    auto up = std::make_shared<Uploaded>();
+    up->texture = tex;
+    up->opaque = image->opaque;
+    if (opaque) {
+        *opaque = up->opaque;
+    }
+    handle = up;
     // The renderer holds the pixels now; keeping both would double the memory.
     SDL_FreeSurface(image->surface);
     image->surface = nullptr;

@@ -16,6 +16,7 @@ namespace stage::sdl {
 // it has been uploaded to the renderer.
 struct DecodedImage {
     SDL_Surface* surface = nullptr;
+    bool opaque = false;  // no pixel lets anything show through
     ~DecodedImage();
 };
 
@@ -24,6 +25,6 @@ ImageData decodeImage(const std::string& path);
 
 // The drawable form of a cached picture, made on first use (main thread).
 // Null for an empty or undecodable picture.
-SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture);
+SDL_Texture* textureFor(SDL_Renderer* renderer, Texture& texture, bool* opaque = nullptr);
 
 }  // namespace stage::sdl

@@ -119,7 +119,55 @@ void ScenePainter::drawSelf(Node& node, const Affine& world, float opacity) {
 }
 
 void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1,
-                        float v1, SDL_Color c) {
+                        float v1, SDL_Color c, bool opaque) {
+    if (world.b == 0 && world.c == 0) {
+        // Upright: the renderer's blitter is far faster than its triangles.
+        SDL_FPoint p0 = toTarget(world, {r.minX(), r.maxY()});
+        SDL_FPoint p1 = toTarget(world, {r.maxX(), r.minY()});
+        int flip = SDL_FLIP_NONE;
+        if (p1.x < p0.x) {
+            std::swap(p0.x, p1.x);
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        if (p1.y < p0.y) {
+            std::swap(p0.y, p1.y);
+            flip ^= SDL_FLIP_VERTICAL;
+        }
+        SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+        SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (!tex) {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (u1 < u0) {
+            std::swap(u0, u1);
+            flip ^= SDL_FLIP_HORIZONTAL;
+        }
+        if (v1 < v0) {
+            std::swap(v0, v1);
+            flip ^= SDL_FLIP_VERTICAL;
+        }
+        int sx0 = int(std::lround(u0 * float(tw))), sx1 = int(std::lround(u1 * float(tw)));
+        int sy0 = int(std::lround(v0 * float(th))), sy1 = int(std::lround(v1 * float(th)));
+        if (sx1 <= sx0 || sy1 <= sy0) {
+            return;
+        }
+        SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        SDL_SetTextureBlendMode(tex, blend);
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     SDL_Vertex v[4];
     v[0] = {toTarget(world, {r.minX(), r.minY()}), c, {u0, v1}};
     v[1] = {toTarget(world, {r.maxX(), r.minY()}), c, {u1, v1}};
@@ -135,13 +183,14 @@ void ScenePainter::drawSprite(Sprite& sprite, const Affine& world, float opacity
     if (!t || t->empty() || cs.width <= 0 || cs.height <= 0) {
         return;
     }
-    SDL_Texture* tex = textureFor(renderer_, *t);
+    bool opaque = false;
+    SDL_Texture* tex = textureFor(renderer_, *t, &opaque);
     if (!tex) {
         return;
     }
     SDL_Color c = colorOf(sprite, opacity);
     if (sprite.isNineSlice()) {
-        drawNineSlice(sprite, tex, world, c);
+        drawNineSlice(sprite, tex, world, c, opaque);
         return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
@@ -151,11 +200,11 @@ void ScenePainter::drawSprite(Sprite& sprite, const Affine& world, float opacity
     if (sprite.isFlippedY()) {
         std::swap(v0, v1);
     }
-    quad(tex, world, Rect(0, 0, cs.width, cs.height), u0, v0, u1, v1, c);
+    quad(tex, world, Rect(0, 0, cs.width, cs.height), u0, v0, u1, v1, c, opaque);
 }
 
-void ScenePainter::drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world,
-                                 SDL_Color c) {
+void ScenePainter::drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c,
+                                 bool opaque) {
     Texture& t = *sprite.getTexture();
     float tw = float(t.width()), th = float(t.height());
     Rect cap = sprite.getCapInsets();
@@ -191,21 +240,14 @@ void ScenePainter::drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine&
             v = 1 - v;
         }
     }
-    verts_.clear();
-    indices_.clear();
-    for (int j = 0; j < 4; ++j) {
-        for (int i = 0; i < 4; ++i) {
-            verts_.push_back({toTarget(world, {xs[i], ys[j]}), c, {us[i], vs[j]}});
-        }
-    }
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            int a = j * 4 + i, b = a + 1, d = a + 4, e = d + 1;
-            indices_.insert(indices_.end(), {a, b, e, a, e, d});
+            Rect cell(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+            if (cell.size.width > 0 && cell.size.height > 0) {
+                quad(tex, world, cell, us[i], vs[j + 1], us[i + 1], vs[j], c, opaque);
+            }
         }
     }
-    SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(),
-                       int(indices_.size()));
 }
 
 void ScenePainter::drawLabel(Label& label, const Affine& world, float opacity) {
@@ -234,7 +276,8 @@ void ScenePainter::drawProgress(ProgressTimer& timer, const Affine& world, float
     if (!sprite || !sprite->getTexture() || cs.width <= 0 || cs.height <= 0) {
         return;
     }
-    SDL_Texture* tex = textureFor(renderer_, *sprite->getTexture());
+    bool opaque = false;
+    SDL_Texture* tex = textureFor(renderer_, *sprite->getTexture(), &opaque);
     if (!tex || timer.getPercentage() <= 0) {
         return;
     }
@@ -254,7 +297,7 @@ void ScenePainter::drawProgress(ProgressTimer& timer, const Affine& world, float
         v0 = 1 - v0;
         v1 = 1 - v1;
     }
-    quad(tex, world, r, u0, v0, u1, v1, c);
+    quad(tex, world, r, u0, v0, u1, v1, c, opaque);
 }
 
 void ScenePainter::drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world,

@@ -34,14 +34,17 @@ class ScenePainter {
     void visit(Node& node, const Affine& parentWorld, float opacity);
     void drawSelf(Node& node, const Affine& world, float opacity);
     void drawSprite(Sprite& sprite, const Affine& world, float opacity);
-    void drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c);
+    void drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c,
+                       bool opaque);
     void drawLabel(Label& label, const Affine& world, float opacity);
     void drawProgress(ProgressTimer& timer, const Affine& world, float opacity);
     void drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world, SDL_Color c);
     void drawColor(LayerColor& layer, const Affine& world, float opacity);
     // A node-space rectangle with texture coordinates (v grows downwards).
+    // `opaque`: the picture has no transparent pixels, so a fully opaque
+    // draw may copy instead of blend.
     void quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1, float v1,
-              SDL_Color c);
+              SDL_Color c, bool opaque = false);
     SDL_FPoint toTarget(const Affine& world, Vec2 p) const;
     void pushClip(const Rect& world);
     void popClip();

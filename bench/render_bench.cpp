@@ -1,0 +1,145 @@
+// One frame on the window backend's software renderer, offscreen: the
+// actions move on and the whole scene is drawn and shown. "budget" is the
+// share of the 25 ms frame interval one frame takes.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "driver/app_session.h"
+#include "platform/action/basic_actions.h"
+#include "platform/action/composite_actions.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/platform.h"
+#include "platform/scene/label.h"
+#include "platform/scene/layer.h"
+#include "platform/scene/sprite.h"
+
+namespace {
+
+constexpr double kFrame = 0.025;
+
+// The full resource folder when built, else the test fixture beside this program.
+std::string resources() {
+    if (const char* env = std::getenv("VELMORA_RESOURCES")) {
+        return env;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(std::string(VELMORA_DEFAULT_RESOURCES) + "/strings.plist", ec)) {
+        return VELMORA_DEFAULT_RESOURCES;
+    }
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "fixture").string();
+}
+
+std::string scratchDir() {
+    std::string dir = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+    return ::mkdtemp(dir.data()) ? dir + "/" : std::string();
+}
+
+std::unique_ptr<stage::Backend> offscreen(int w, int h, benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    stage::SdlOptions o;
+    o.width = w;
+    o.height = h;
+    o.offscreen = true;
+    std::string error;
+    auto b = stage::createSdlBackend(o, error);
+    if (!b) {
+        state.SkipWithError(error.c_str());
+    }
+    return b;
+}
+
+template <class Step>
+void timeFrames(benchmark::State& state, Step step) {
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        step();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["budget"] = total / double(state.iterations()) / kFrame;
+}
+
+// Many sprites, labels and running actions: more than any screen shows.
+void BM_BusySceneFrame(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    auto backend = offscreen(w, h, state);
+    if (!backend) {
+        return;
+    }
+    std::string data = scratchDir();
+    stage::Platform platform(std::move(backend), stage::PlatformOptions{resources(), data, 0});
+    using namespace stage;
+    float sx = float(w) / 480, sy = float(h) / 800;
+    auto scene = Scene::create();
+    auto bg = Sprite::create("menubg.png");
+    bg->setPosition(float(w) / 2, float(h) / 2);
+    bg->setScale(float(w) / std::max(1.0f, bg->getContentSize().width),
+                 float(h) / std::max(1.0f, bg->getContentSize().height));
+    scene->addChild(bg, -1);
+    const char* pictures[] = {"firework1.png",  "title_1.png",   "ball.png",
+                              "btn_start1.png", "game_star.png", "sunshine.png"};
+    for (int i = 0; i < 150; ++i) {
+        auto s = Sprite::create(pictures[i % 6]);
+        s->setPosition(float(w) * float((i * 37) % 100) / 100,
+                       float(h) * float((i * 53) % 100) / 100);
+        s->setScale(0.5f * sx, 0.5f * sy);
+        s->setOpacity(uint8_t(120 + i % 120));
+        s->runAction(RepeatForever::create(RotateBy::create(2, 180)));
+        if (i % 3 == 0) {
+            s->runAction(RepeatForever::create(
+                Sequence::create(ScaleBy::create(0.6f, 1.1f), ScaleBy::create(0.6f, 1 / 1.1f))));
+        }
+        scene->addChild(s);
+    }
+    const char* verses[] = {"床前明月光", "疑是地上霜", "举头望明月", "低头思故乡",
+                            "白日依山尽，黄河入海流。欲穷千里目，更上一层楼。"};
+    for (int i = 0; i < 40; ++i) {
+        auto l = Label::createWithSystemFont(verses[i % 5], "Arial", float(20 + i % 12),
+                                             i % 5 == 4 ? Size(300, 0) : Size());
+        l->setPosition(float(w) * float((i * 29) % 90 + 5) / 100,
+                       float(h) * float(i * 2 + 10) / 100);
+        l->setScale(sx, sy);
+        l->setColor(Color3B{uint8_t(i * 5), 40, 20});
+        if (i % 4 == 0) {
+            l->runAction(RepeatForever::create(Blink::create(1, 2)));
+        }
+        scene->addChild(l);
+    }
+    scene->addChild(LayerColor::create(Color3B{0, 0, 0}, 60), 5);
+    platform.director().runWithScene(scene);
+    platform.step(kFrame);  // first frame: textures made, texts rendered
+    timeFrames(state, [&] { platform.step(kFrame); });
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_BusySceneFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmark::kMillisecond);
+
+// The real main menu, past the consent dialog: its fireworks, title and pulsing buttons.
+void BM_MenuFrame(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    auto backend = offscreen(w, h, state);
+    if (!backend) {
+        return;
+    }
+    std::string data = scratchDir();
+    {
+        AppSession session(std::move(backend),
+                           stage::PlatformOptions{resources(), data, 1767225600});
+        session.boot();
+        session.wait(2);
+        session.tapNode("yszc_btn_ok.png");
+        session.wait(1);
+        timeFrames(state, [&] { session.frame(); });
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_MenuFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
