@@ -20,6 +20,35 @@ size_t advanceChars(const std::string& s, size_t at, int count) {
     return i;
 }
 
+// Start of the UTF-8 character that ends just before `at`.
+size_t previousChar(const std::string& s, size_t at) {
+    size_t i = at;
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            break;
+        }
+    }
+    return i;
+}
+
+std::string charAt(const std::string& s, size_t at) {
+    return s.substr(at, advanceChars(s, at, 1) - at);
+}
+
+// Chinese typesetting keeps closing marks off the start of a line and
+// opening marks off its end.
+bool mayNotStartLine(const std::string& c) {
+    static const char* const marks[] = {"，", "。", "、", "；", "：", "？", "！", "》", "〉", "」",
+                                        "』", "）", "”", "’", "…", ",", ".", ";", ":", "?", "!", ")"};
+    return std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
+}
+
+bool mayNotEndLine(const std::string& c) {
+    static const char* const marks[] = {"《", "〈", "「", "『", "（", "“", "‘", "("};
+    return std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
+}
+
 bool isWordByte(char c) {
     auto u = static_cast<unsigned char>(c);
     return u < 0x80 && (std::isalnum(u) || c == '\'' || c == '-');
@@ -43,6 +72,11 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
         if (end >= para.size()) {
             out.push_back(rest);
             return;
+        }
+        // Carry one character over rather than strand a mark.
+        size_t back = previousChar(para, end);
+        if (back > at && (mayNotStartLine(charAt(para, end)) || mayNotEndLine(charAt(para, back)))) {
+            end = back;
         }
         // Do not cut a Latin word in two when the line has a space to break at.
         if (isWordByte(para[end - 1]) && isWordByte(para[end])) {

@@ -1,7 +1,9 @@
 // Labels: what measureText reports is where the text is drawn.
 #include <gtest/gtest.h>
 
+#include "platform/backend/sdl/font_library.h"
 #include "platform/backend/sdl/sdl_test_support.h"
+#include "platform/backend/sdl/text_layout.h"
 #include "platform/scene/label.h"
 
 using namespace stage;
@@ -121,4 +123,30 @@ TEST_F(SdlTest, LabelColourIsTheTextColour) {
     }
     EXPECT_GT(red, 200);
     EXPECT_EQ(other, 0);
+}
+
+TEST_F(SdlTest, WrappingKeepsClosingMarksOffALineStartAndOpeningMarksOffItsEnd) {
+    sdl::FontLibrary fonts;
+    TTF_Font* font = fonts.get(fonts.fileFor("Arial", false), 20);
+    ASSERT_NE(font, nullptr);
+    int em = sdl::lineWidth(font, "床");
+    struct Case {
+        const char* text;
+        int chars;  // per line before the rule
+    };
+    for (Case c : {Case{"床前明月光。疑是地上霜", 5}, Case{"床前明月《光》疑是地上霜", 4},
+                   Case{"一二三四五，，六七八九十", 5}}) {
+        sdl::TextLayout layout = sdl::layoutText(font, c.text, em * c.chars + em / 2);
+        ASSERT_GE(layout.lines.size(), 2u) << c.text;
+        for (size_t i = 1; i < layout.lines.size(); ++i) {
+            std::string first = layout.lines[i].substr(0, 3);
+            EXPECT_NE(first, "。") << c.text;
+            EXPECT_NE(first, "》") << c.text;
+            EXPECT_NE(first, "，") << c.text;
+        }
+        for (const auto& line : layout.lines) {
+            ASSERT_FALSE(line.empty()) << c.text;
+            EXPECT_NE(line.substr(line.size() - 3), "《") << c.text;
+        }
+    }
 }
