@@ -95,9 +95,15 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
                 } else if (style.hAlign == TextHAlign::Right) {
                     x = w - glyphs->w;
                 }
-                SDL_Rect dst{x, y, glyphs->w, glyphs->h};
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
+                if (glyphs->w > w) {
+                    // Small faces round their advances up: squeeze rather than clip.
+                    SDL_Rect dst{0, y, w, glyphs->h};
+                    SDL_BlitScaled(glyphs, nullptr, canvas, &dst);
+                } else {
+                    SDL_Rect dst{x, y, glyphs->w, glyphs->h};
+                    SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
+                }
                 SDL_FreeSurface(glyphs);
             }
         }
@@ -130,7 +136,8 @@ TextRenderer::Drawn TextRenderer::render(const Label& label, float scale) {
     if (longest > kMaxTexture) {
         scale *= kMaxTexture / longest;
     }
-    int px = std::max(1, int(std::lround(style.fontSize * scale)));
+    // Rounding the face down keeps each line inside the measured width.
+    int px = std::max(1, int(std::floor(style.fontSize * scale)));
     int w = std::max(1, int(std::ceil(box.width * scale)));
     int h = std::max(1, int(std::ceil(box.height * scale)));
     std::string key = text;
