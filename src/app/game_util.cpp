@@ -20,14 +20,19 @@ void GameUtil::playButtonEffectIfSoundOpen() {
     }
 }
 
-void GameUtil::startBackgroundMusic(const std::string& file, bool halfVolume) {
-    if (!isSoundOpen) {
-        return;
-    }
+void GameUtil::stopBackgroundMusic() {
     auto& sound = stage::Platform::get().sound();
     if (sound.isBackgroundMusicPlaying()) {
         sound.stopBackgroundMusic(false);
     }
+}
+
+void GameUtil::startBackgroundMusic(const std::string& file, bool halfVolume) {
+    if (!isSoundOpen) {
+        return;
+    }
+    stopBackgroundMusic();
+    auto& sound = stage::Platform::get().sound();
     if (halfVolume) {
         sound.setBackgroundMusicVolume(0.5f);
     }

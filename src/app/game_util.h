@@ -15,4 +15,6 @@ public:
     // A screen's music: only while sound is on, stopping what plays first;
     // the menu and the gate play at half volume.
     static void startBackgroundMusic(const std::string& file, bool halfVolume);
+    // Silence for screens without music: stops what plays, keeping its data.
+    static void stopBackgroundMusic();
 };

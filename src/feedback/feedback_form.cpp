@@ -24,9 +24,7 @@ bool FeedbackForm::init() {
         return false;
     }
     auto& platform = Platform::get();
-    if (platform.sound().isBackgroundMusicPlaying()) {
-        platform.sound().stopBackgroundMusic(false);
-    }
+    GameUtil::stopBackgroundMusic();
     userId_ = platform.settings().getStringForKey("user_id", "");
 
     addBackground(rules_.background);
