@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <string_view>
+#include <utility>
+
 #include "app/database_copy.h"
+#include "data/like_match.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 
@@ -21,22 +28,53 @@ bool ResourcesDbSqliteManager::openSqliteDatebase(const std::string& fileName) {
     std::string dir = ownDirectory_ ? directory_ : stage::Platform::get().files().getWritablePath();
     std::string path = dir + fileName;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // Only the main thread uses a connection, so SQLite's per-call locking is
+    // pure cost (a sixth of a 50,000-row search).
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
+    // A search walks the whole table once per query on a fresh connection:
+    // mapping the file spares the copy of every page into the page cache.
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    like_match::install(db);
     db_ = db;
     return true;
 }
 
-int searchDataCallback_2(void* result, int count, char** values, char** names) {
-    ContentRow row;
+namespace {
+
+// The columns a row keeps: the first of each name, in name order.
+template <class NameOf>
+std::vector<std::pair<std::string_view, int>> keptColumns(int count, NameOf nameOf) {
+    std::vector<std::pair<std::string_view, int>> kept;
+    kept.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        // emplace keeps an existing key: the first of two same-named columns wins.
-        row.emplace(names[i] ? names[i] : "", values[i] ? values[i] : "");
+        const char* name = nameOf(i);
+        kept.emplace_back(name ? name : "", i);
     }
-    static_cast<QueryResult*>(result)->push_back(std::move(row));
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               kept.end());
+    return kept;
+}
+
+}  // namespace
+
+int searchDataCallback_2(void* result, int count, char** values, char** names) {
+    auto table = std::make_shared<ContentTable>();
+    auto kept = keptColumns(count, [names](int i) { return names[i]; });
+    table->names.reserve(kept.size());
+    table->values.reserve(kept.size());
+    for (const auto& [name, column] : kept) {
+        table->names.emplace_back(name);
+        table->values.emplace_back(values[column] ? values[column] : "");
+    }
+    static_cast<QueryResult*>(result)->emplace_back(std::move(table), 0);
     return 0;
 }
 
@@ -74,23 +112,43 @@ QueryResult ResourcesDbSqliteManager::searchData(const std::string& sql,
     for (size_t i = 0; i < params.size(); ++i) {
         bind(stmt, int(i) + 1, params[i]);
     }
-    // The columns a row keeps (the first of each name), in key order, so each
-    // row is built by appending at its end.
-    const int count = sqlite3_column_count(stmt);
-    std::map<std::string, int> firstByName;
-    for (int i = 0; i < count; ++i) {
-        const char* name = sqlite3_column_name(stmt, i);
-        firstByName.emplace(name ? name : "", i);
+    auto kept = keptColumns(sqlite3_column_count(stmt),
+                            [stmt](int i) { return sqlite3_column_name(stmt, i); });
+    auto table = std::make_shared<ContentTable>();
+    for (const auto& [name, column] : kept) {
+        table->names.emplace_back(name);
     }
+    auto& values = table->values;
+    size_t rows = 0;
+    char digits[24];
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ContentRow row;
-        for (const auto& [name, column] : firstByName) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            row.emplace_hint(row.end(), name,
-                             value ? std::string(value, size_t(sqlite3_column_bytes(stmt, column)))
-                                   : std::string());
+        for (const auto& [name, column] : kept) {
+            switch (sqlite3_column_type(stmt, column)) {
+                case SQLITE_NULL:
+                    values.emplace_back();
+                    break;
+                case SQLITE_INTEGER: {
+                    // The digits SQLite would give, without its text conversion.
+                    auto end = std::to_chars(digits, digits + sizeof digits,
+                                             sqlite3_column_int64(stmt, column))
+                                   .ptr;
+                    values.emplace_back(digits, end);
+                    break;
+                }
+                default: {
+                    const auto* text =
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+                    values.emplace_back(text ? text : "",
+                                        text ? size_t(sqlite3_column_bytes(stmt, column)) : 0);
+                }
+            }
         }
-        result.push_back(std::move(row));
+        ++rows;
+    }
+    result.reserve(rows);
+    std::shared_ptr<const ContentTable> shared = std::move(table);
+    for (size_t i = 0; i < rows; ++i) {
+        result.emplace_back(shared, i);
     }
     sqlite3_finalize(stmt);
     return result;

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "data/content_row.h"
+
 struct sqlite3;
 
-// One result row: column name -> value as text (NULL as empty text). When two
-// columns share a name (a "*" over a join), the first one is kept.
-using ContentRow = std::map<std::string, std::string>;
 // Rows in the order the statement delivers them.
 using QueryResult = std::vector<ContentRow>;
 // A value bound to a "?" of a statement: user texts always travel this way.

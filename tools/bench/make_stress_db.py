@@ -75,6 +75,9 @@ def main():
             D_AUTHOR TEXT NOT NULL, D_KIND TEXT NOT NULL,
             D_KIND_ID INTEGER NOT NULL REFERENCES t_kind(D_NUM),
             D_SHI TEXT NOT NULL, D_INTROSHI TEXT NOT NULL);
+        -- The result list's columns in poem order: a search without a verse
+        -- reads this instead of every poem's text and introduction.
+        CREATE INDEX i_shi_list ON t_shi (D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID);
     """)
     db.executemany("INSERT INTO t_kind VALUES (?, ?)", list(enumerate(KINDS, 1)))
     db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
