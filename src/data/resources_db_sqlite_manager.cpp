@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/database_copy.h"
-#include "data/like_match.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 
@@ -39,7 +38,6 @@ bool ResourcesDbSqliteManager::openSqliteDatebase(const std::string& fileName) {
     // A search walks the whole table once per query on a fresh connection:
     // mapping the file spares the copy of every page into the page cache.
     sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
-    like_match::install(db);
     db_ = db;
     return true;
 }
