@@ -26,8 +26,9 @@ void BM_FrameUpdate(benchmark::State& state) {
         n->setPosition(float(i % 480), float(i % 800));
         if (i < actions) {
             auto up = stage::ScaleBy::create(0.6f, 1.1f);
-            n->runAction(stage::RepeatForever::create(stage::Sequence::create(
-                up, up->reverse(), stage::RotateBy::create(0.5f, 30), stage::MoveBy::create(0.3f, {1, 1}))));
+            n->runAction(stage::RepeatForever::create(
+                stage::Sequence::create(up, up->reverse(), stage::RotateBy::create(0.5f, 30),
+                                        stage::MoveBy::create(0.3f, {1, 1}))));
         }
     }
     platform.director().runWithScene(std::move(scene));

@@ -29,6 +29,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() { Platform::get().director().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    Platform::get().director().stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { Platform::get().director().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    Platform::get().director().startAnimation();
+}

@@ -4,7 +4,7 @@
 
 // The application object: answers the host's life-cycle calls.
 class AppDelegate : public stage::Application {
-public:
+  public:
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

@@ -4,7 +4,7 @@
 
 // Process-wide sound switches and the sound rules every screen shares.
 class GameUtil {
-public:
+  public:
     static bool isSoundOpen;
     static bool isEffectOpen;
 

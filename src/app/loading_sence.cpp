@@ -17,18 +17,42 @@ int LoadingSence::objNum = 5;
 namespace {
 
 const char* const kSinglePictures[] = {
-    "btn_exit.png",        "btn_fallback.png",     "btn_main.png",
-    "btn_next.png",        "btn_prev.png",         "btn_retry.png",
-    "btn_sound_close.png", "btn_sound_open.png",   "btn_start.png",
-    "btn_start1.png",      "ball.png",             "ball_selected.png",
-    "game_bushu.png",      "game_gate.png",        "game_jilu.png",
-    "game_time.png",       "game_star.png",        "game_top.png",
-    "game_top_small.png",  "gatebg.png",           "menubg.png",
-    "progess.png",         "progessbg.png",        "resultbg.png",
-    "resultbg_fail.png",   "resultbg_finish.png",  "resultbg_success.png",
-    "sunshine.png",        "yszc_bg.png",          "yszc_btn_cancel.png",
-    "yszc_btn_ok.png",     "yszc_showbtn1.png",    "yszc_showbtn2.png",
-    "yszc_blackbg.png",    "yszc_btn_back.png",    "yszc_btn_second_exit.png",
+    "btn_exit.png",
+    "btn_fallback.png",
+    "btn_main.png",
+    "btn_next.png",
+    "btn_prev.png",
+    "btn_retry.png",
+    "btn_sound_close.png",
+    "btn_sound_open.png",
+    "btn_start.png",
+    "btn_start1.png",
+    "ball.png",
+    "ball_selected.png",
+    "game_bushu.png",
+    "game_gate.png",
+    "game_jilu.png",
+    "game_time.png",
+    "game_star.png",
+    "game_top.png",
+    "game_top_small.png",
+    "gatebg.png",
+    "menubg.png",
+    "progess.png",
+    "progessbg.png",
+    "resultbg.png",
+    "resultbg_fail.png",
+    "resultbg_finish.png",
+    "resultbg_success.png",
+    "sunshine.png",
+    "yszc_bg.png",
+    "yszc_btn_cancel.png",
+    "yszc_btn_ok.png",
+    "yszc_showbtn1.png",
+    "yszc_showbtn2.png",
+    "yszc_blackbg.png",
+    "yszc_btn_back.png",
+    "yszc_btn_second_exit.png",
     "yszc_btn_second_ok.png",
 };
 
@@ -41,7 +65,9 @@ const char* const kDatabases[] = {"velmora_v3.db", "gushici.db"};
 
 }  // namespace
 
-std::shared_ptr<Scene> LoadingSence::createScene() { return buildScene<LoadingSence>(); }
+std::shared_ptr<Scene> LoadingSence::createScene() {
+    return buildScene<LoadingSence>();
+}
 
 bool LoadingSence::init() {
     if (!initWithoutSeed()) {

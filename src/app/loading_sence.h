@@ -12,7 +12,7 @@ class Texture;
 // Preloads the shared pictures while showing a percentage, then hands over
 // to the main menu and starts the database copy.
 class LoadingSence : public Screen {
-public:
+  public:
     static int objNum;
 
     static std::shared_ptr<stage::Scene> createScene();
@@ -28,7 +28,7 @@ public:
     int total() const { return total_; }
     bool init() override;
 
-private:
+  private:
     struct CopyPaths {
         std::string resourceRoot;
         std::string writablePath;

@@ -70,7 +70,9 @@ void Screen::applyScale(Node* node, float k) const {
     node->setScale(W / kDesignWidth * k, H / kDesignHeight * k);
 }
 
-void Screen::applyUniformScale(Node* node, float k) const { node->setScale(W / kDesignWidth * k); }
+void Screen::applyUniformScale(Node* node, float k) const {
+    node->setScale(W / kDesignWidth * k);
+}
 
 Sprite* Screen::addSprite(const std::string& picture, float xPercent, float yPercent, float k,
                           int z, int tag) {
@@ -98,7 +100,9 @@ std::string Screen::text(const std::string& key) const {
     return texts_ ? texts_->valueForKey(key) : std::string();
 }
 
-void Screen::blink(Node* node) { node->runAction(RepeatForever::create(Blink::create(1, 2))); }
+void Screen::blink(Node* node) {
+    node->runAction(RepeatForever::create(Blink::create(1, 2)));
+}
 
 void Screen::rotate(Node* node, float seconds) {
     node->runAction(RepeatForever::create(RotateBy::create(seconds, 180)));
@@ -110,7 +114,9 @@ void Screen::scaleBigToSmallRepeat(Node* node) {
     node->runAction(RepeatForever::create(Sequence::create(up, down)));
 }
 
-int Screen::range_random(int a, int b) { return a + std::rand() % (b - a + 1); }
+int Screen::range_random(int a, int b) {
+    return a + std::rand() % (b - a + 1);
+}
 
 namespace {
 Animation framesOf(char* buffer, size_t size, const char* prefix, int frames, float delay) {
@@ -133,8 +139,8 @@ void Screen::runAnimOnce(const char* prefix, int frames, float xPercent, float y
     s->runAction(Sequence::create(Animate::create(std::move(anim)), RemoveSelf::create()));
 }
 
-Sprite* Screen::runAnimRepeatForever(const char* prefix, int frames, float xPercent,
-                                     float yPercent, float k, float delay) {
+Sprite* Screen::runAnimRepeatForever(const char* prefix, int frames, float xPercent, float yPercent,
+                                     float k, float delay) {
     std::snprintf(nameBuffer_, sizeof nameBuffer_, "%s%d%s", prefix, 1, ".png");
     Sprite* s = addSprite(nameBuffer_, xPercent, yPercent, k, 3);
     Animation anim = framesOf(nameBuffer_, sizeof nameBuffer_, prefix, frames, delay);

@@ -14,7 +14,7 @@
 // lookup, one touch and one key listener, the periodic hook, the back handler
 // and the small animation members.
 class Screen : public stage::Layer {
-public:
+  public:
     static constexpr float kDesignWidth = 480;
     static constexpr float kDesignHeight = 800;
     static constexpr int kBackKey = 6;
@@ -40,7 +40,7 @@ public:
     // text store, in that order. False only when the base layer fails.
     bool init() override;
 
-protected:
+  protected:
     // As init(), without seeding (the loading screen).
     bool initWithoutSeed();
 

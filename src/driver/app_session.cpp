@@ -24,7 +24,9 @@ void AppSession::boot() {
     app_.applicationDidFinishLaunching();
 }
 
-bool AppSession::ended() const { return platform_->director().hasEnded(); }
+bool AppSession::ended() const {
+    return platform_->director().hasEnded();
+}
 
 void AppSession::frame() {
     if (!ended()) {
@@ -46,7 +48,9 @@ Vec2 AppSession::toPixel(float xPercent, float yPercent) const {
 
 namespace {
 // Touches reach no screen while a transition runs.
-Node* touchRoot(Director& d) { return d.isInTransition() ? nullptr : d.getRunningScene(); }
+Node* touchRoot(Director& d) {
+    return d.isInTransition() ? nullptr : d.getRunningScene();
+}
 }  // namespace
 
 void AppSession::down(float xPercent, float yPercent) {
@@ -72,7 +76,9 @@ void AppSession::tapAt(Vec2 pixel) {
     frame();
 }
 
-void AppSession::tap(float xPercent, float yPercent) { tapAt(toPixel(xPercent, yPercent)); }
+void AppSession::tap(float xPercent, float yPercent) {
+    tapAt(toPixel(xPercent, yPercent));
+}
 
 Node* AppSession::findTouchableNode(const std::string& name) const {
     Size win = platform_->director().getWinSize();
@@ -134,8 +140,8 @@ bool AppSession::focus(const std::string& name) {
         }
         NodeInfo info;
         n.inspect(info);
-        if ((info.hasPlaceholder && info.placeholder == name) || (info.hasText && info.text == name) ||
-            (isNumber && n.getTag() == std::stoi(name))) {
+        if ((info.hasPlaceholder && info.placeholder == name) ||
+            (info.hasText && info.text == name) || (isNumber && n.getTag() == std::stoi(name))) {
             target = client;
         }
     });
@@ -146,9 +152,13 @@ bool AppSession::focus(const std::string& name) {
     return true;
 }
 
-void AppSession::background() { app_.applicationDidEnterBackground(); }
+void AppSession::background() {
+    app_.applicationDidEnterBackground();
+}
 
-void AppSession::foreground() { app_.applicationWillEnterForeground(); }
+void AppSession::foreground() {
+    app_.applicationWillEnterForeground();
+}
 
 std::string AppSession::screenName() const {
     Scene* scene = platform_->director().getRunningScene();

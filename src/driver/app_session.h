@@ -13,7 +13,7 @@ class Node;
 // One run of the real app, driven step by step in virtual time: what the
 // script driver's commands do, for scripts and for the end-to-end tests.
 class AppSession {
-public:
+  public:
     static constexpr double kFrame = 0.025;
 
     AppSession(std::unique_ptr<stage::Backend> backend, stage::PlatformOptions options);
@@ -54,7 +54,7 @@ public:
     // The class name of the screen shown (the incoming one during a transition).
     std::string screenName() const;
 
-private:
+  private:
     stage::Vec2 toPixel(float xPercent, float yPercent) const;
 
     std::unique_ptr<stage::Platform> platform_;

@@ -50,23 +50,30 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
         };
         std::string v;
         if (a == "--resources") {
-            if (!value(out.resources)) return false;
+            if (!value(out.resources))
+                return false;
         } else if (a == "--data") {
-            if (!value(out.data)) return false;
+            if (!value(out.data))
+                return false;
         } else if (a == "--script") {
-            if (!value(out.script)) return false;
+            if (!value(out.script))
+                return false;
         } else if (a == "--size") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!parseSize(v, out.width, out.height)) {
-                error = "velmora: --size wants WIDTHxHEIGHT in pixels, e.g. 480x800 (got '" + v + "')";
+                error =
+                    "velmora: --size wants WIDTHxHEIGHT in pixels, e.g. 480x800 (got '" + v + "')";
                 return false;
             }
         } else if (a == "--clock") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             char* end = nullptr;
             double c = std::strtod(v.c_str(), &end);
             if (!end || *end != '\0' || !std::isfinite(c) || c < 0) {
-                error = "velmora: --clock wants seconds since 1970, e.g. 1767225600 (got '" + v + "')";
+                error =
+                    "velmora: --clock wants seconds since 1970, e.g. 1767225600 (got '" + v + "')";
                 return false;
             }
             out.clock = c;

@@ -85,7 +85,8 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
                 break;
             case Args::TwoNumbers: {
                 double x = 0, y = 0;
-                if (!readNumber(args, x) || !readNumber(args, y) || (args >> std::ws, !args.eof())) {
+                if (!readNumber(args, x) || !readNumber(args, y) ||
+                    (args >> std::ws, !args.eof())) {
                     return fail(c.name + " wants two numbers: X and Y in percent of the window");
                 }
                 c.numbers = {x, y};
@@ -93,7 +94,9 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
             }
             case Args::Text:
                 if (c.name == "type") {
-                    c.text = space == std::string::npos ? "" : raw.substr(raw.find_first_not_of(" \t") + c.name.size() + 1);
+                    c.text = space == std::string::npos
+                                 ? ""
+                                 : raw.substr(raw.find_first_not_of(" \t") + c.name.size() + 1);
                     while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == '\n')) {
                         c.text.pop_back();
                     }
@@ -102,9 +105,9 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
                     size_t s = c.text.find_first_not_of(" \t");
                     c.text = s == std::string::npos ? "" : c.text.substr(s);
                     if (c.text.empty()) {
-                        return fail(c.name + " wants " +
-                                    (c.name == "dump" || c.name == "shot" ? "a file name"
-                                                                          : "a name"));
+                        return fail(
+                            c.name + " wants " +
+                            (c.name == "dump" || c.name == "shot" ? "a file name" : "a name"));
                     }
                 }
                 break;

@@ -9,7 +9,7 @@ class AppSession;
 
 // Runs a script of driver commands, one per line, against a session.
 class ScriptRunner {
-public:
+  public:
     struct Command {
         int line = 0;
         std::string name;
@@ -26,7 +26,7 @@ public:
     // Returns the process exit code: 0, or 2 with `error` set.
     int run(const std::vector<Command>& commands, std::string& error, std::ostream& notes);
 
-private:
+  private:
     bool execute(const Command& c, std::string& error, std::ostream& notes);
     AppSession& session_;
 };

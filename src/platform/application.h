@@ -10,7 +10,7 @@ struct GLContextAttrs {
 
 // The application type: the life-cycle calls a host makes.
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     virtual void initGLContextAttrs() {}
     virtual bool applicationDidFinishLaunching() = 0;
@@ -20,7 +20,7 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
     static GLContextAttrs getGLContextAttrs() { return attrs_; }
 
-private:
+  private:
     static inline GLContextAttrs attrs_{};
 };
 

@@ -63,9 +63,13 @@ Platform& Platform::get() {
     return *current;
 }
 
-bool Platform::exists() { return current != nullptr; }
+bool Platform::exists() {
+    return current != nullptr;
+}
 
-double Platform::realSeconds() { return systemSeconds(); }
+double Platform::realSeconds() {
+    return systemSeconds();
+}
 
 double Platform::wallClock() const {
     if (options_.clockStart >= 0) {

@@ -35,7 +35,7 @@ struct PlatformOptions {
 // The framework's services for one run of the application. Exactly one is
 // current at a time; screens reach it through Platform::get().
 class Platform {
-public:
+  public:
     Platform(std::unique_ptr<Backend> backend, PlatformOptions options);
     ~Platform();
     Platform(const Platform&) = delete;
@@ -75,7 +75,7 @@ public:
     // the director animates.
     void step(double dt);
 
-private:
+  private:
     std::unique_ptr<Backend> backend_;
     PlatformOptions options_;
     double now_ = 0;

@@ -42,9 +42,9 @@ TEST_F(LoadingProgressTest, ProgressStepsByTruncatedPercentUpToOneHundred) {
         loading->loadingCallBack(nullptr);
         shown.push_back(labelTexts(loading).back());
     }
-    EXPECT_EQ(shown.front(), "3%");   // 2 of 60 = 3.33
-    EXPECT_EQ(shown[28], "50%");      // 30 of 60
-    EXPECT_EQ(shown[57], "98%");      // 59 of 60 = 98.33
+    EXPECT_EQ(shown.front(), "3%");  // 2 of 60 = 3.33
+    EXPECT_EQ(shown[28], "50%");     // 30 of 60
+    EXPECT_EQ(shown[57], "98%");     // 59 of 60 = 98.33
     EXPECT_EQ(shown.back(), "100%");
     DatabaseCopy::waitUntilFinished();
 }

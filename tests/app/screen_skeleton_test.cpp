@@ -12,7 +12,7 @@ using namespace stage;
 namespace {
 
 class ProbeScreen : public Screen {
-public:
+  public:
     const char* screenName() const override { return "ProbeScreen"; }
     void keyback() override { ++backs; }
     bool init() override {
@@ -32,7 +32,7 @@ public:
 }  // namespace
 
 class ScreenSkeletonTest : public PlatformFixture {
-protected:
+  protected:
     ProbeScreen* build() {
         auto scene = Screen::buildScene<ProbeScreen>();
         auto* probe = dynamic_cast<ProbeScreen*>(scene->getChildren().at(0).get());
@@ -48,8 +48,9 @@ TEST_F(ScreenSkeletonTest, LayoutRuleMapsTheDesignOntoAnyWindow) {
     };
     for (Case c : {Case{480, 800, 1.5f, 1.5f}, Case{960, 1600, 3, 3}, Case{720, 1600, 2.25f, 3}}) {
         platform_.reset();
-        platform_ = std::make_unique<Platform>(std::make_unique<HeadlessBackend>(Size(c.w, c.h)),
-                                               PlatformOptions{VELMORA_FIXTURE_DIR, dir_.path(), 0});
+        platform_ =
+            std::make_unique<Platform>(std::make_unique<HeadlessBackend>(Size(c.w, c.h)),
+                                       PlatformOptions{VELMORA_FIXTURE_DIR, dir_.path(), 0});
         auto scene = Scene::create();
         scene_ = scene.get();
         platform().director().runWithScene(std::move(scene));
@@ -115,7 +116,7 @@ TEST_F(ScreenSkeletonTest, MusicRuleStopsWhatPlaysAndHalvesTheVolumeOnlyWhenAske
     for (const auto& e : platform().audioLog().entries()) {
         ops.push_back(e.channel + " " + e.op + (e.file.empty() ? "" : " " + e.file));
     }
-    EXPECT_EQ(ops, (std::vector<std::string>{"music volume", "music play bgmusic_menu.mp3",
-                                             "music stop", "music volume",
-                                             "music play bgmusic_gate.mp3"}));
+    EXPECT_EQ(ops,
+              (std::vector<std::string>{"music volume", "music play bgmusic_menu.mp3", "music stop",
+                                        "music volume", "music play bgmusic_gate.mp3"}));
 }

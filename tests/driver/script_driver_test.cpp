@@ -44,7 +44,7 @@ TEST(ScriptParseTest, TypeKeepsTheRestOfTheLine) {
 }
 
 class ScriptRunTest : public AppFixture {
-protected:
+  protected:
     int run(const std::string& script, std::string& error) {
         std::istringstream in(script);
         std::vector<ScriptRunner::Command> commands;
@@ -71,7 +71,8 @@ TEST_F(ScriptRunTest, RuntimeErrorsNameTheLine) {
 TEST_F(ScriptRunTest, DumpShowsLoadingThenMenuWithTheClockAndSettings) {
     std::string error;
     TempDir out;
-    std::string script = "dump " + out.file("a.json") + "\nwait 1\ndump " + out.file("b.json") + "\n";
+    std::string script =
+        "dump " + out.file("a.json") + "\nwait 1\ndump " + out.file("b.json") + "\n";
     ASSERT_EQ(run(script, error), 0) << error;
     std::ifstream a(out.file("a.json")), b(out.file("b.json"));
     std::string first((std::istreambuf_iterator<char>(a)), {});

@@ -6,7 +6,7 @@
 
 // A TempDir whose path has no trailing separator.
 class ScratchDir : public TempDir {
-public:
+  public:
     std::string path() const {
         std::string p = TempDir::path();
         p.pop_back();

@@ -5,7 +5,9 @@
 #include "app/database_copy.h"
 #include "platform/backend/headless/headless_backend.h"
 
-std::string fixtureDir() { return VELMORA_FIXTURE_DIR; }
+std::string fixtureDir() {
+    return VELMORA_FIXTURE_DIR;
+}
 
 std::string fullResourceDir() {
     std::string dir = VELMORA_DEFAULT_RESOURCES;
@@ -13,7 +15,9 @@ std::string fullResourceDir() {
     return std::filesystem::exists(dir + "/strings.plist", ec) ? dir : std::string();
 }
 
-void AppFixture::TearDown() { stop(); }
+void AppFixture::TearDown() {
+    stop();
+}
 
 void AppFixture::stop() {
     session_.reset();
@@ -39,8 +43,7 @@ AppSession& AppFixture::startToMenu(const std::string& resources) {
 
 bool AppFixture::waitForScreen(const std::string& screen, double seconds) {
     for (double t = 0; t <= seconds; t += AppSession::kFrame) {
-        if (session_->screenName() == screen &&
-            !session_->platform().director().isInTransition()) {
+        if (session_->screenName() == screen && !session_->platform().director().isInTransition()) {
             return true;
         }
         if (session_->ended()) {

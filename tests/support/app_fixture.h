@@ -16,7 +16,7 @@ std::string fullResourceDir();
 // Boots the real app headless on a resource folder with a fresh writable
 // directory, virtual clock fixed at 2026-01-01 00:00 UTC unless told.
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kEpoch = 1767225600;
 
     void TearDown() override;

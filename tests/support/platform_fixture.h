@@ -11,7 +11,7 @@
 
 // A headless platform with one running scene, for framework tests.
 class PlatformFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 0.025f;
 
     void SetUp() override {

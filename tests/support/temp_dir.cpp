@@ -1,14 +1,14 @@
 #include "support/temp_dir.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto p = base / ("velmora-test-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(counter++));
+        auto p =
+            base / ("velmora-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (std::filesystem::create_directory(p, ec)) {
             path_ = p;

@@ -23,7 +23,9 @@ void Action::step(float dt) {
     update(t);
 }
 
-bool Action::isDone() const { return elapsed_ + kEpsilon >= duration_; }
+bool Action::isDone() const {
+    return elapsed_ + kEpsilon >= duration_;
+}
 
 void Action::stop() {}
 

@@ -9,7 +9,7 @@ class Node;
 // A timed change of a node. Time runs in seconds of the platform clock; the
 // action manager steps every running action once per frame.
 class Action : public std::enable_shared_from_this<Action> {
-public:
+  public:
     virtual ~Action() = default;
 
     virtual void startWithTarget(Node* target);
@@ -31,7 +31,7 @@ public:
     // Endless actions never finish on their own.
     virtual bool isForever() const { return false; }
 
-protected:
+  protected:
     explicit Action(float duration) : duration_(duration < 0 ? 0 : duration) {}
 
     Node* target_ = nullptr;

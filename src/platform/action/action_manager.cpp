@@ -46,8 +46,8 @@ size_t ActionManager::numberOfRunningActions(const Node* target) const {
 }
 
 size_t ActionManager::totalActions() const {
-    return size_t(std::count_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return !e.dead; }));
+    return size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void ActionManager::update(float dt) {

@@ -10,7 +10,7 @@ class Node;
 
 // Steps every running action once per frame.
 class ActionManager {
-public:
+  public:
     void addAction(std::shared_ptr<Action> action, Node* target);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -20,7 +20,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<Action> action;
         Node* target;

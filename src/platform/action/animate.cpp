@@ -54,6 +54,8 @@ void Animate::stop() {
     }
 }
 
-ActionPtr Animate::clone() const { return create(animation_); }
+ActionPtr Animate::clone() const {
+    return create(animation_);
+}
 
 }  // namespace stage

@@ -24,7 +24,7 @@ struct Animation {
 
 // Shows the frames one after another on a sprite.
 class Animate : public Action {
-public:
+  public:
     static std::shared_ptr<Animate> create(Animation animation);
     explicit Animate(Animation animation);
     void startWithTarget(Node* target) override;
@@ -32,7 +32,7 @@ public:
     void stop() override;
     ActionPtr clone() const override;
 
-private:
+  private:
     Animation animation_;
     Texture* original_ = nullptr;
     std::string originalName_;

@@ -7,7 +7,9 @@
 
 namespace stage {
 
-std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) { return std::make_shared<MoveTo>(d, to); }
+std::shared_ptr<MoveTo> MoveTo::create(float d, Vec2 to) {
+    return std::make_shared<MoveTo>(d, to);
+}
 void MoveTo::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     from_ = target->getPosition();
@@ -17,7 +19,9 @@ void MoveTo::update(float t) {
         target_->setPosition(from_ + (to_ - from_) * t);
     }
 }
-ActionPtr MoveTo::clone() const { return create(duration_, to_); }
+ActionPtr MoveTo::clone() const {
+    return create(duration_, to_);
+}
 
 std::shared_ptr<MoveBy> MoveBy::create(float d, Vec2 delta) {
     return std::make_shared<MoveBy>(d, delta);
@@ -31,8 +35,12 @@ void MoveBy::update(float t) {
         target_->setPosition(from_ + delta_ * t);
     }
 }
-ActionPtr MoveBy::clone() const { return create(duration_, delta_); }
-ActionPtr MoveBy::reverse() const { return create(duration_, delta_ * -1.0f); }
+ActionPtr MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+ActionPtr MoveBy::reverse() const {
+    return create(duration_, delta_ * -1.0f);
+}
 
 std::shared_ptr<RotateBy> RotateBy::create(float d, float deg) {
     return std::make_shared<RotateBy>(d, deg);
@@ -46,8 +54,12 @@ void RotateBy::update(float t) {
         target_->setRotation(from_ + delta_ * t);
     }
 }
-ActionPtr RotateBy::clone() const { return create(duration_, delta_); }
-ActionPtr RotateBy::reverse() const { return create(duration_, -delta_); }
+ActionPtr RotateBy::clone() const {
+    return create(duration_, delta_);
+}
+ActionPtr RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 std::shared_ptr<ScaleTo> ScaleTo::create(float d, float s) {
     return std::make_shared<ScaleTo>(d, s, s);
@@ -65,7 +77,9 @@ void ScaleTo::update(float t) {
         target_->setScale(fromX_ + (endX_ - fromX_) * t, fromY_ + (endY_ - fromY_) * t);
     }
 }
-ActionPtr ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ActionPtr ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
 std::shared_ptr<ScaleBy> ScaleBy::create(float d, float s) {
     return std::make_shared<ScaleBy>(d, s, s);
@@ -78,12 +92,16 @@ void ScaleBy::startWithTarget(Node* target) {
     endX_ = fromX_ * byX_;
     endY_ = fromY_ * byY_;
 }
-ActionPtr ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ActionPtr ScaleBy::clone() const {
+    return create(duration_, byX_, byY_);
+}
 ActionPtr ScaleBy::reverse() const {
     return create(duration_, byX_ == 0 ? 0 : 1 / byX_, byY_ == 0 ? 0 : 1 / byY_);
 }
 
-std::shared_ptr<Blink> Blink::create(float d, int times) { return std::make_shared<Blink>(d, times); }
+std::shared_ptr<Blink> Blink::create(float d, int times) {
+    return std::make_shared<Blink>(d, times);
+}
 void Blink::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     originalVisible_ = target->isVisible();
@@ -105,10 +123,16 @@ void Blink::stop() {
         target_->setVisible(originalVisible_);
     }
 }
-ActionPtr Blink::clone() const { return create(duration_, times_); }
+ActionPtr Blink::clone() const {
+    return create(duration_, times_);
+}
 
-std::shared_ptr<DelayTime> DelayTime::create(float d) { return std::make_shared<DelayTime>(d); }
-ActionPtr DelayTime::clone() const { return create(duration_); }
+std::shared_ptr<DelayTime> DelayTime::create(float d) {
+    return std::make_shared<DelayTime>(d);
+}
+ActionPtr DelayTime::clone() const {
+    return create(duration_);
+}
 
 std::shared_ptr<ProgressTo> ProgressTo::create(float d, float percent) {
     return std::make_shared<ProgressTo>(d, percent);
@@ -123,7 +147,9 @@ void ProgressTo::update(float t) {
         timer->setPercentage(from_ + (to_ - from_) * t);
     }
 }
-ActionPtr ProgressTo::clone() const { return create(duration_, to_); }
+ActionPtr ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 std::shared_ptr<CallFunc> CallFunc::create(std::function<void()> fn) {
     return std::make_shared<CallFunc>(std::move(fn));
@@ -133,7 +159,9 @@ void CallFunc::update(float) {
         fn_();
     }
 }
-ActionPtr CallFunc::clone() const { return create(fn_); }
+ActionPtr CallFunc::clone() const {
+    return create(fn_);
+}
 
 std::shared_ptr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
     return std::make_shared<CallFuncN>(std::move(fn));
@@ -143,22 +171,32 @@ void CallFuncN::update(float) {
         fn_(target_);
     }
 }
-ActionPtr CallFuncN::clone() const { return create(fn_); }
+ActionPtr CallFuncN::clone() const {
+    return create(fn_);
+}
 
-std::shared_ptr<RemoveSelf> RemoveSelf::create() { return std::make_shared<RemoveSelf>(); }
+std::shared_ptr<RemoveSelf> RemoveSelf::create() {
+    return std::make_shared<RemoveSelf>();
+}
 void RemoveSelf::update(float) {
     if (target_) {
         target_->removeFromParentAndCleanup(true);
     }
 }
-ActionPtr RemoveSelf::clone() const { return create(); }
+ActionPtr RemoveSelf::clone() const {
+    return create();
+}
 
-std::shared_ptr<Show> Show::create(bool visible) { return std::make_shared<Show>(visible); }
+std::shared_ptr<Show> Show::create(bool visible) {
+    return std::make_shared<Show>(visible);
+}
 void Show::update(float) {
     if (target_) {
         target_->setVisible(visible_);
     }
 }
-ActionPtr Show::clone() const { return create(visible_); }
+ActionPtr Show::clone() const {
+    return create(visible_);
+}
 
 }  // namespace stage

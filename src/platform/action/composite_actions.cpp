@@ -79,7 +79,8 @@ std::shared_ptr<Repeat> Repeat::create(ActionPtr inner, unsigned times) {
 }
 
 Repeat::Repeat(ActionPtr inner, unsigned times)
-    : Action(inner ? inner->getDuration() * float(times) : 0), inner_(std::move(inner)),
+    : Action(inner ? inner->getDuration() * float(times) : 0),
+      inner_(std::move(inner)),
       times_(times) {}
 
 void Repeat::startWithTarget(Node* target) {
@@ -114,8 +115,12 @@ void Repeat::stop() {
     }
 }
 
-ActionPtr Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
-ActionPtr Repeat::reverse() const { return create(inner_ ? inner_->reverse() : nullptr, times_); }
+ActionPtr Repeat::clone() const {
+    return create(inner_ ? inner_->clone() : nullptr, times_);
+}
+ActionPtr Repeat::reverse() const {
+    return create(inner_ ? inner_->reverse() : nullptr, times_);
+}
 
 std::shared_ptr<RepeatForever> RepeatForever::create(ActionPtr inner) {
     return std::make_shared<RepeatForever>(std::move(inner));
@@ -154,8 +159,12 @@ void RepeatForever::stop() {
     }
 }
 
-ActionPtr RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
-ActionPtr RepeatForever::reverse() const { return create(inner_ ? inner_->reverse() : nullptr); }
+ActionPtr RepeatForever::clone() const {
+    return create(inner_ ? inner_->clone() : nullptr);
+}
+ActionPtr RepeatForever::reverse() const {
+    return create(inner_ ? inner_->reverse() : nullptr);
+}
 
 std::shared_ptr<EaseExponentialOut> EaseExponentialOut::create(ActionPtr inner) {
     return std::make_shared<EaseExponentialOut>(std::move(inner));
@@ -183,6 +192,8 @@ void EaseExponentialOut::stop() {
     }
 }
 
-ActionPtr EaseExponentialOut::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
+ActionPtr EaseExponentialOut::clone() const {
+    return create(inner_ ? inner_->clone() : nullptr);
+}
 
 }  // namespace stage

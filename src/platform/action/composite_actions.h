@@ -8,7 +8,7 @@ namespace stage {
 
 // Runs its actions one after another; instant actions fire when reached.
 class Sequence : public Action {
-public:
+  public:
     static std::shared_ptr<Sequence> create(std::vector<ActionPtr> actions);
     template <class... A>
     static std::shared_ptr<Sequence> create(ActionPtr first, A... rest) {
@@ -21,7 +21,7 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
 
-private:
+  private:
     std::vector<ActionPtr> actions_;
     std::vector<float> starts_;
     size_t current_ = 0;
@@ -29,7 +29,7 @@ private:
 };
 
 class Repeat : public Action {
-public:
+  public:
     static std::shared_ptr<Repeat> create(ActionPtr inner, unsigned times);
     Repeat(ActionPtr inner, unsigned times);
     void startWithTarget(Node* target) override;
@@ -38,14 +38,14 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
 
-private:
+  private:
     ActionPtr inner_;
     unsigned times_;
     unsigned done_ = 0;
 };
 
 class RepeatForever : public Action {
-public:
+  public:
     static std::shared_ptr<RepeatForever> create(ActionPtr inner);
     explicit RepeatForever(ActionPtr inner) : Action(0), inner_(std::move(inner)) {}
     void startWithTarget(Node* target) override;
@@ -57,13 +57,13 @@ public:
     ActionPtr clone() const override;
     ActionPtr reverse() const override;
 
-private:
+  private:
     ActionPtr inner_;
 };
 
 // Fast start, slow finish.
 class EaseExponentialOut : public Action {
-public:
+  public:
     static std::shared_ptr<EaseExponentialOut> create(ActionPtr inner);
     explicit EaseExponentialOut(ActionPtr inner);
     void startWithTarget(Node* target) override;
@@ -71,7 +71,7 @@ public:
     void stop() override;
     ActionPtr clone() const override;
 
-private:
+  private:
     ActionPtr inner_;
 };
 

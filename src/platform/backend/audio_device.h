@@ -9,7 +9,7 @@ enum class ClipState { Error = -1, Initializing = 0, Playing = 1, Paused = 2 };
 
 // What a backend must do to make sound. Paths are full paths. Main thread only.
 class AudioDevice {
-public:
+  public:
     static constexpr int kInvalidId = -1;
     static constexpr float kTimeUnknown = -1.0f;
 
@@ -35,8 +35,8 @@ public:
     virtual void stopClip(int id) = 0;
     virtual void stopAllClips() = 0;
     virtual ClipState clipState(int id) const = 0;
-    virtual float clipDuration(int id) const = 0;      // kTimeUnknown when not known
-    virtual float clipCurrentTime(int id) const = 0;   // 0 for an unknown id
+    virtual float clipDuration(int id) const = 0;     // kTimeUnknown when not known
+    virtual float clipCurrentTime(int id) const = 0;  // 0 for an unknown id
     virtual bool seekClip(int id, float seconds) = 0;
 
     // Called once per tick of the clock, whether or not frames run (sound goes

@@ -25,7 +25,7 @@ enum class TextVAlign { Top, Center, Bottom };
 struct TextStyle {
     std::string font;  // a system font name ("Arial") or a font file (resource path)
     float fontSize = 12;
-    Size dimensions;   // 0 x 0: no text box, the label is as large as its text
+    Size dimensions;  // 0 x 0: no text box, the label is as large as its text
     TextHAlign hAlign = TextHAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
 };
@@ -51,12 +51,12 @@ struct FrameView {
     Node* scene = nullptr;
     Node* outgoing = nullptr;  // set while a transition runs
     TransitionKind transition = TransitionKind::None;
-    float progress = 0;        // 0..1 through the transition
+    float progress = 0;  // 0..1 through the transition
 };
 
 // Everything the framework asks of the machine it runs on.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
     virtual Size windowSize() const = 0;

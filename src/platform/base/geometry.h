@@ -40,8 +40,7 @@ struct Rect {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() ||
-                 o.maxY() < minY());
+        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
 };
 
@@ -61,8 +60,10 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ o: apply o first, then this.
     Affine then(const Affine& parent) const {
-        return {parent.a * a + parent.c * b,   parent.b * a + parent.d * b,
-                parent.a * c + parent.c * d,   parent.b * c + parent.d * d,
+        return {parent.a * a + parent.c * b,
+                parent.b * a + parent.d * b,
+                parent.a * c + parent.c * d,
+                parent.b * c + parent.d * d,
                 parent.a * tx + parent.c * ty + parent.tx,
                 parent.b * tx + parent.d * ty + parent.ty};
     }

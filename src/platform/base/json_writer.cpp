@@ -53,11 +53,21 @@ std::string JsonWriter::quote(std::string_view s) {
     std::string q = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': q += "\\\""; break;
-            case '\\': q += "\\\\"; break;
-            case '\n': q += "\\n"; break;
-            case '\r': q += "\\r"; break;
-            case '\t': q += "\\t"; break;
+            case '"':
+                q += "\\\"";
+                break;
+            case '\\':
+                q += "\\\\";
+                break;
+            case '\n':
+                q += "\\n";
+                break;
+            case '\r':
+                q += "\\r";
+                break;
+            case '\t':
+                q += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -72,7 +82,9 @@ std::string JsonWriter::quote(std::string_view s) {
     return q;
 }
 
-JsonWriter& JsonWriter::value(std::string_view s) { return raw(quote(s)); }
+JsonWriter& JsonWriter::value(std::string_view s) {
+    return raw(quote(s));
+}
 
 JsonWriter& JsonWriter::value(double d) {
     if (!std::isfinite(d)) {
@@ -95,11 +107,17 @@ JsonWriter& JsonWriter::value(double d) {
     return raw(s);
 }
 
-JsonWriter& JsonWriter::value(int i) { return raw(std::to_string(i)); }
+JsonWriter& JsonWriter::value(int i) {
+    return raw(std::to_string(i));
+}
 
-JsonWriter& JsonWriter::value(bool b) { return raw(b ? "true" : "false"); }
+JsonWriter& JsonWriter::value(bool b) {
+    return raw(b ? "true" : "false");
+}
 
-JsonWriter& JsonWriter::null() { return raw("null"); }
+JsonWriter& JsonWriter::null() {
+    return raw("null");
+}
 
 JsonWriter& JsonWriter::raw(std::string_view json) {
     separate();

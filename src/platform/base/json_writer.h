@@ -8,7 +8,7 @@ namespace stage {
 // A small streaming JSON writer: the caller emits keys and values in order,
 // the writer puts commas and escapes.
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject();
     JsonWriter& endObject();
     JsonWriter& beginArray();
@@ -27,7 +27,7 @@ public:
     const std::string& str() const { return out_; }
     static std::string quote(std::string_view s);
 
-private:
+  private:
     void separate();
     std::string out_;
     bool needComma_ = false;

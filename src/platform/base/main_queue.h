@@ -8,7 +8,7 @@ namespace stage {
 
 // Work that other threads hand back to the main thread. Drained once per frame.
 class MainQueue {
-public:
+  public:
     using Task = std::function<void()>;
 
     // Safe from any thread.
@@ -36,7 +36,7 @@ public:
         return tasks_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::deque<Task> tasks_;
 };

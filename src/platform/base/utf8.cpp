@@ -6,7 +6,11 @@ namespace {
 // Length of the sequence starting at text[i] and its code point; 1 and U+FFFD when malformed.
 size_t next(std::string_view text, size_t i, char32_t& out) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t need = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    size_t need = c < 0x80           ? 1
+                  : (c >> 5) == 0x6  ? 2
+                  : (c >> 4) == 0xE  ? 3
+                  : (c >> 3) == 0x1E ? 4
+                                     : 0;
     if (need == 0 || i + need > text.size()) {
         out = 0xFFFD;
         return 1;

@@ -8,7 +8,7 @@
 namespace stage {
 
 std::shared_ptr<TouchListener> EventDispatcher::addTouchListener(TouchListener listener,
-                                                                  Node* node) {
+                                                                 Node* node) {
     auto l = std::make_shared<TouchListener>(std::move(listener));
     touchListeners_.push_back(TouchEntry{l, node});
     return l;
@@ -121,9 +121,13 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     }
 }
 
-void EventDispatcher::touchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
+void EventDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
 
-void EventDispatcher::touchCancelled(int id) { finishTouch(id, Vec2(), true); }
+void EventDispatcher::touchCancelled(int id) {
+    finishTouch(id, Vec2(), true);
+}
 
 void EventDispatcher::cancelAllTouches() {
     std::vector<int> ids;
@@ -135,9 +139,13 @@ void EventDispatcher::cancelAllTouches() {
     }
 }
 
-void EventDispatcher::keyPressed(Node* scene, int code) { dispatchKey(scene, code, true); }
+void EventDispatcher::keyPressed(Node* scene, int code) {
+    dispatchKey(scene, code, true);
+}
 
-void EventDispatcher::keyReleased(Node* scene, int code) { dispatchKey(scene, code, false); }
+void EventDispatcher::keyReleased(Node* scene, int code) {
+    dispatchKey(scene, code, false);
+}
 
 void EventDispatcher::dispatchKey(Node* scene, int code, bool pressed) {
     if (!scene) {

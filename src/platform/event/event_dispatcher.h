@@ -33,7 +33,7 @@ struct KeyListener {
 // Delivers touches and keys to the listeners of the running scene, topmost
 // node first (scene-graph priority).
 class EventDispatcher {
-public:
+  public:
     std::shared_ptr<TouchListener> addTouchListener(TouchListener listener, Node* node);
     std::shared_ptr<KeyListener> addKeyListener(KeyListener listener, Node* node);
     void removeListenersFor(Node* node);
@@ -50,7 +50,7 @@ public:
     // Cancels every touch in flight (scene change, going to the background).
     void cancelAllTouches();
 
-private:
+  private:
     struct TouchEntry {
         std::shared_ptr<TouchListener> listener;
         Node* node;

@@ -6,7 +6,7 @@ namespace stage {
 
 // A widget that takes typed text (an edit box). At most one has the focus.
 class TextInputClient {
-public:
+  public:
     virtual ~TextInputClient() = default;
     // Takes the focus (opens the keyboard on a phone).
     virtual void attachWithIME() = 0;
@@ -19,7 +19,7 @@ public:
 
 // Which client has the focus.
 class TextInput {
-public:
+  public:
     TextInputClient* focused() const { return focused_; }
     void setFocused(TextInputClient* c) { focused_ = c; }
     void release(TextInputClient* c) {
@@ -28,7 +28,7 @@ public:
         }
     }
 
-private:
+  private:
     TextInputClient* focused_ = nullptr;
 };
 

@@ -6,7 +6,7 @@ namespace stage {
 
 // One finger (or the mouse). Locations are in window pixels, origin bottom-left.
 class Touch {
-public:
+  public:
     Touch(int id, Vec2 location) : id_(id), location_(location), start_(location) {}
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
@@ -17,7 +17,7 @@ public:
         location_ = p;
     }
 
-private:
+  private:
     int id_;
     Vec2 location_;
     Vec2 start_;

@@ -14,7 +14,7 @@ class MainQueue;
 
 // Plays recitation clips with position, duration, seek and a finish callback.
 class ClipPlayer {
-public:
+  public:
     static constexpr int INVALID_AUDIO_ID = AudioDevice::kInvalidId;
     static constexpr float TIME_UNKNOWN = AudioDevice::kTimeUnknown;
     using FinishCallback = std::function<void(int id, const std::string& file)>;
@@ -38,7 +38,7 @@ public:
     // Advances the device and posts the finish callbacks of clips that ended.
     void advance(double dt);
 
-private:
+  private:
     void record(const char* op, const std::string& file, bool loop, double value);
 
     AudioDevice& device_;

@@ -13,7 +13,7 @@ class FileUtils;
 // Background music and one-shot effects. Names are resource names; a missing
 // file plays nothing and stops nothing.
 class SoundPlayer {
-public:
+  public:
     SoundPlayer(AudioDevice& device, const FileUtils& files, AudioLog& log,
                 std::function<double()> clock);
 
@@ -26,11 +26,11 @@ public:
     float getBackgroundMusicVolume() const;
 
     void preloadEffect(const std::string& name);
-    int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f,
-                   float pan = 0.0f, float gain = 1.0f);
+    int playEffect(const std::string& name, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
     void stopAllEffects();
 
-private:
+  private:
     void record(const char* channel, const char* op, const std::string& file, bool loop,
                 double value);
 

@@ -9,7 +9,7 @@ namespace stage {
 
 // A picture in the cache. An empty texture (a missing file) has size 0 and draws nothing.
 class Texture {
-public:
+  public:
     Texture(std::string path, ImageData data) : path_(std::move(path)), data_(std::move(data)) {}
     const std::string& path() const { return path_; }
     int width() const { return data_.width; }
@@ -20,7 +20,7 @@ public:
     // Backend's drawable form, made lazily on the main thread.
     std::shared_ptr<void>& backendHandle() { return handle_; }
 
-private:
+  private:
     std::string path_;
     ImageData data_;
     std::shared_ptr<void> handle_;

@@ -67,7 +67,9 @@ size_t TextureCache::pendingLoads() const {
     return inFlight_;
 }
 
-void TextureCache::removeAllTextures() { cache_.clear(); }
+void TextureCache::removeAllTextures() {
+    cache_.clear();
+}
 
 void TextureCache::workerLoop() {
     for (;;) {

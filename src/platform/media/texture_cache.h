@@ -20,7 +20,7 @@ class MainQueue;
 // Pictures by resource name. Asynchronous loads decode on a worker thread and
 // complete on the main thread, through the main queue.
 class TextureCache {
-public:
+  public:
     using Callback = std::function<void(Texture*)>;
 
     TextureCache(Backend& backend, const FileUtils& files, MainQueue& queue);
@@ -38,7 +38,7 @@ public:
     size_t pendingLoads() const;
     void removeAllTextures();
 
-private:
+  private:
     void workerLoop();
     std::string resolve(const std::string& name) const;
 

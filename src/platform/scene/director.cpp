@@ -10,25 +10,39 @@ namespace stage {
 
 const char* transitionName(TransitionKind kind) {
     switch (kind) {
-        case TransitionKind::None: return "none";
-        case TransitionKind::Fade: return "fade";
-        case TransitionKind::FlipX: return "flipX";
-        case TransitionKind::FlipY: return "flipY";
-        case TransitionKind::SlideInL: return "slideInL";
-        case TransitionKind::SlideInR: return "slideInR";
-        case TransitionKind::PageTurnForward: return "pageTurn";
-        case TransitionKind::PageTurnBackward: return "pageTurnBackward";
-        case TransitionKind::SplitCols: return "splitCols";
-        case TransitionKind::SplitRows: return "splitRows";
-        case TransitionKind::FadeDownTiles: return "fadeDown";
-        case TransitionKind::RotoZoom: return "rotoZoom";
+        case TransitionKind::None:
+            return "none";
+        case TransitionKind::Fade:
+            return "fade";
+        case TransitionKind::FlipX:
+            return "flipX";
+        case TransitionKind::FlipY:
+            return "flipY";
+        case TransitionKind::SlideInL:
+            return "slideInL";
+        case TransitionKind::SlideInR:
+            return "slideInR";
+        case TransitionKind::PageTurnForward:
+            return "pageTurn";
+        case TransitionKind::PageTurnBackward:
+            return "pageTurnBackward";
+        case TransitionKind::SplitCols:
+            return "splitCols";
+        case TransitionKind::SplitRows:
+            return "splitRows";
+        case TransitionKind::FadeDownTiles:
+            return "fadeDown";
+        case TransitionKind::RotoZoom:
+            return "rotoZoom";
     }
     return "none";
 }
 
 Director::Director(Platform& platform) : platform_(platform) {}
 
-Director::~Director() { purge(); }
+Director::~Director() {
+    purge();
+}
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
     if (!scene) {
@@ -55,11 +69,17 @@ void Director::replaceScene(std::shared_ptr<Scene> scene, TransitionKind kind, f
     nextDuration_ = duration;
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
-Scene* Director::getRunningScene() const { return running_.get(); }
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
 
-Scene* Director::getVisibleScene() const { return running_.get(); }
+Scene* Director::getVisibleScene() const {
+    return running_.get();
+}
 
 float Director::transitionProgress() const {
     if (!outgoing_ || duration_ <= 0) {
@@ -68,7 +88,9 @@ float Director::transitionProgress() const {
     return std::clamp(elapsed_ / duration_, 0.0f, 1.0f);
 }
 
-Size Director::getWinSize() const { return platform_.backend().windowSize(); }
+Size Director::getWinSize() const {
+    return platform_.backend().windowSize();
+}
 
 void Director::applyPendingScene() {
     if (!next_) {

@@ -19,7 +19,7 @@ struct GLView {
 // Shows one scene at a time. Replacing takes effect at the start of the next
 // frame, so code after the request still sees the old screen.
 class Director {
-public:
+  public:
     explicit Director(Platform& platform);
     ~Director();
 
@@ -56,7 +56,7 @@ public:
     // Drops every scene (the application is going away).
     void purge();
 
-private:
+  private:
     void applyPendingScene();
     void finishTransition();
 

@@ -5,7 +5,6 @@
 
 namespace stage {
 
-
 std::shared_ptr<Label> Label::make(const std::string& text, const std::string& font, bool file,
                                    float size, Size dimensions, TextHAlign h, TextVAlign v) {
     auto l = std::make_shared<Label>();
@@ -53,8 +52,12 @@ void Label::setAlignment(TextHAlign h, TextVAlign v) {
     relayout();
 }
 
-void Label::setHorizontalAlignment(TextHAlign h) { setAlignment(h, style_.vAlign); }
-void Label::setVerticalAlignment(TextVAlign v) { setAlignment(style_.hAlign, v); }
+void Label::setHorizontalAlignment(TextHAlign h) {
+    setAlignment(h, style_.vAlign);
+}
+void Label::setVerticalAlignment(TextVAlign v) {
+    setAlignment(style_.hAlign, v);
+}
 
 void Label::relayout() {
     resolved_ = style_;

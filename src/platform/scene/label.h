@@ -10,7 +10,7 @@ namespace stage {
 
 // A text in a system font or a font file, with an optional text box.
 class Label : public Node {
-public:
+  public:
     static std::shared_ptr<Label> createWithSystemFont(const std::string& text,
                                                        const std::string& font, float size,
                                                        Size dimensions = Size(),
@@ -42,7 +42,7 @@ public:
 
     void inspect(NodeInfo& info) const override;
 
-private:
+  private:
     static std::shared_ptr<Label> make(const std::string& text, const std::string& font, bool file,
                                        float size, Size dimensions, TextHAlign h, TextVAlign v);
     void relayout();

@@ -5,7 +5,9 @@
 namespace stage {
 
 namespace {
-Size windowSize() { return Platform::exists() ? Platform::get().director().getWinSize() : Size(); }
+Size windowSize() {
+    return Platform::exists() ? Platform::get().director().getWinSize() : Size();
+}
 }  // namespace
 
 std::shared_ptr<Layer> Layer::create() {
@@ -32,9 +34,13 @@ std::shared_ptr<LayerColor> LayerColor::create(Color3B color, uint8_t opacity) {
     return l;
 }
 
-void LayerColor::inspect(NodeInfo& info) const { info.type = "Node"; }
+void LayerColor::inspect(NodeInfo& info) const {
+    info.type = "Node";
+}
 
-std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+std::shared_ptr<Scene> Scene::create() {
+    return std::make_shared<Scene>();
+}
 
 Scene::Scene() {
     setAnchorPoint(Vec2(0, 0));

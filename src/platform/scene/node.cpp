@@ -13,7 +13,9 @@ unsigned long long nextArrival = 0;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -75,7 +77,9 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     onChildrenChanged();
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanupSelf) {
     if (parent_) {
@@ -135,7 +139,8 @@ void Node::setLocalZOrder(int z) {
 }
 
 Affine Node::nodeToParentTransform() const {
-    // Translate by -anchor*size, scale, rotate (clockwise, as screens expect), then move to position.
+    // Translate by -anchor*size, scale, rotate (clockwise, as screens expect), then move to
+    // position.
     float ax = anchor_.x * contentSize_.width;
     float ay = anchor_.y * contentSize_.height;
     float rad = -rotation_ * kPi / 180.0f;
@@ -162,7 +167,9 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const {
     return nodeToWorldTransform().inverse().apply(world);
 }
 
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -274,7 +281,9 @@ void Node::cleanup() {
     }
 }
 
-void Node::inspect(NodeInfo& info) const { info.type = "Node"; }
+void Node::inspect(NodeInfo& info) const {
+    info.type = "Node";
+}
 
 void Node::visit(const std::function<void(Node&)>& fn) {
     sortChildren();

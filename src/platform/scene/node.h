@@ -34,7 +34,7 @@ struct NodeInfo {
 // A node of the scene graph. Nodes are owned by their parent through
 // shared_ptr; screens keep plain pointers to the nodes they change.
 class Node : public std::enable_shared_from_this<Node> {
-public:
+  public:
     static std::shared_ptr<Node> create();
     Node();
     virtual ~Node();
@@ -70,7 +70,10 @@ public:
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -137,10 +140,10 @@ public:
     // Draw-order traversal: children with z < 0, the node, the others.
     void visit(const std::function<void(Node&)>& fn);
 
-protected:
+  protected:
     virtual void onChildrenChanged() {}
 
-private:
+  private:
     void sortChildren() const;
 
     Node* parent_ = nullptr;

@@ -13,7 +13,9 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> spr
     return p;
 }
 
-void ProgressTimer::setPercentage(float p) { percent_ = std::clamp(p, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float p) {
+    percent_ = std::clamp(p, 0.0f, 100.0f);
+}
 
 Rect ProgressTimer::visibleRect() const {
     Size s = getContentSize();

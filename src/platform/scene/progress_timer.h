@@ -9,7 +9,7 @@ namespace stage {
 // Shows part of a sprite: a bar that fills from its midpoint along the change
 // rate, or a radial sweep.
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { Radial, Bar };
     static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);
 
@@ -27,7 +27,7 @@ public:
 
     void inspect(NodeInfo& info) const override;
 
-private:
+  private:
     std::shared_ptr<Sprite> sprite_;
     Type type_ = Type::Radial;
     float percent_ = 0;

@@ -22,8 +22,7 @@ void Scheduler::schedule(Node* target, const std::string& key, std::function<voi
             return;
         }
     }
-    entries_.push_back(
-        Entry{target, key, std::move(callback), interval, repeat, delay});
+    entries_.push_back(Entry{target, key, std::move(callback), interval, repeat, delay});
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {

@@ -11,7 +11,7 @@ class Node;
 // Periodic hooks of nodes. A hook runs only while its node is running and
 // ends with the node.
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kForever = ~0u;
 
     // interval 0 runs every frame. `repeat` extra runs after the first
@@ -24,7 +24,7 @@ public:
 
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target;
         std::string key;

@@ -5,7 +5,9 @@
 
 namespace stage {
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& name) {
     auto s = create();

@@ -12,7 +12,7 @@ class Texture;
 // A picture from the texture cache. A missing picture gives an empty sprite
 // that draws nothing but still takes part in layout.
 class Sprite : public Node {
-public:
+  public:
     static std::shared_ptr<Sprite> create();
     // Takes the picture through the texture cache (loading it if needed).
     static std::shared_ptr<Sprite> create(const std::string& name);
@@ -38,7 +38,7 @@ public:
 
     void inspect(NodeInfo& info) const override;
 
-private:
+  private:
     Texture* texture_ = nullptr;
     std::string picture_;
     bool flipX_ = false, flipY_ = false;

@@ -7,7 +7,7 @@ namespace stage {
 
 // Paths of the packaged resources and of the writable directory.
 class FileUtils {
-public:
+  public:
     FileUtils(std::string resourceRoot, std::string writablePath);
 
     // Always ends with a path separator. Created on demand.
@@ -27,7 +27,7 @@ public:
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     static bool createDirectories(const std::string& path);
 
-private:
+  private:
     std::string resourceRoot_;
     std::string writablePath_;
 };

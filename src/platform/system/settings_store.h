@@ -10,7 +10,7 @@ namespace stage {
 // whole file atomically (temporary file, fsync, rename), so a crash mid-write
 // leaves the previous values intact.
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<int, std::string>;
 
     // `path` is the store file. An unreadable or corrupt file is renamed aside
@@ -27,7 +27,7 @@ public:
     // True when the last write reached the disk.
     bool lastWriteOk() const { return lastWriteOk_; }
 
-private:
+  private:
     void load();
     void save();
 

@@ -8,7 +8,7 @@ namespace stage {
 // The UI texts and game data of "strings.plist": an XML property list whose
 // root dict maps keys to strings.
 class TextStore {
-public:
+  public:
     // Replaces the contents with the dict in `xml`. Returns false (and keeps
     // nothing) when the text is not a property list with a dict of strings;
     // entries whose value is not a string are skipped.
@@ -21,7 +21,7 @@ public:
     bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
     size_t size() const { return values_.size(); }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

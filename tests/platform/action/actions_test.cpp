@@ -10,7 +10,7 @@
 using namespace stage;
 
 class ActionTest : public PlatformFixture {
-protected:
+  protected:
     Node* node() {
         if (!node_) {
             node_ = scene_->add(Node::create());
@@ -34,8 +34,8 @@ TEST_F(ActionTest, IntervalActionsReachTheirEndStateAtExactlyTheirDuration) {
          [](Node* n) { return n->getPositionY(); }, -20, -40},
         {"rotateBy", [] { return RotateBy::create(2, 180); },
          [](Node* n) { return n->getRotation(); }, 90, 180},
-        {"scaleTo", [] { return ScaleTo::create(1, 3); }, [](Node* n) { return n->getScaleX(); },
-         2, 3},
+        {"scaleTo", [] { return ScaleTo::create(1, 3); }, [](Node* n) { return n->getScaleX(); }, 2,
+         3},
         {"easeOut", [] { return EaseExponentialOut::create(MoveTo::create(1, Vec2(100, 0))); },
          [](Node* n) { return n->getPositionX(); }, 96.875f, 100},
     };

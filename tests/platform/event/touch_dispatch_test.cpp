@@ -7,7 +7,7 @@
 using namespace stage;
 
 class TouchDispatchTest : public PlatformFixture {
-protected:
+  protected:
     // A listener on a new node at z that claims when `claims`, logging every phase.
     Node* listen(const std::string& name, int z, bool claims, bool swallow = false) {
         Node* n = scene_->add(Node::create(), z);
@@ -37,9 +37,9 @@ TEST_F(TouchDispatchTest, TopmostFirstAndOnlyClaimersHearTheRest) {
     listen("middle", 1, false);
     listen("top", 2, true);
     touch();
-    EXPECT_EQ(log, (std::vector<std::string>{"top:began", "middle:began", "bottom:began",
-                                             "top:moved", "bottom:moved", "top:ended",
-                                             "bottom:ended"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"top:began", "middle:began", "bottom:began", "top:moved",
+                                        "bottom:moved", "top:ended", "bottom:ended"}));
 }
 
 TEST_F(TouchDispatchTest, ASwallowingClaimHidesTheTouchFromLowerListeners) {

@@ -40,9 +40,8 @@ TEST_F(DirectorTest, StoppedFrameLoopHoldsCompletionsUntilItStartsAgain) {
     auto& cache = platform().textures();
     platform().director().stopAnimation();
     cache.addImageAsync("ball.png", [&](Texture* t) { done.push_back(t->path()); });
-    cache.addImageAsync("missing.png", [&](Texture* t) {
-        done.push_back(t->empty() ? "empty" : "full");
-    });
+    cache.addImageAsync("missing.png",
+                        [&](Texture* t) { done.push_back(t->empty() ? "empty" : "full"); });
     frames(10);
     EXPECT_TRUE(done.empty()) << "delivered only while frames run";
     platform().director().startAnimation();

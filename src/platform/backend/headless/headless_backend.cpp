@@ -35,7 +35,9 @@ ImageData HeadlessBackend::readPngSize(const std::string& path) {
     return d;
 }
 
-ImageData HeadlessBackend::loadImage(const std::string& path) { return readPngSize(path); }
+ImageData HeadlessBackend::loadImage(const std::string& path) {
+    return readPngSize(path);
+}
 
 Size HeadlessBackend::measureText(const TextStyle& style, const std::string& text) {
     return estimateTextSize(style, text);

@@ -10,7 +10,7 @@ namespace stage {
 // No window and no pixels: pictures are measured from their headers and text
 // from a fixed advance per character, so layout and hit tests work as on a device.
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(Size window);
     const char* name() const override { return "headless"; }
     Size windowSize() const override { return window_; }
@@ -22,7 +22,7 @@ public:
     // Width and height of a PNG from its header; 0 x 0 when it is not a readable PNG.
     static ImageData readPngSize(const std::string& path);
 
-private:
+  private:
     Size window_;
     HeadlessAudio audio_;
 };

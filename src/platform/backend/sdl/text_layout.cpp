@@ -39,8 +39,9 @@ std::string charAt(const std::string& s, size_t at) {
 // Chinese typesetting keeps closing marks off the start of a line and
 // opening marks off its end.
 bool mayNotStartLine(const std::string& c) {
-    static const char* const marks[] = {"，", "。", "、", "；", "：", "？", "！", "》", "〉", "」",
-                                        "』", "）", "”", "’", "…", ",", ".", ";", ":", "?", "!", ")"};
+    static const char* const marks[] = {"，", "。", "、", "；", "：", "？", "！", "》",
+                                        "〉", "」", "』", "）", "”",  "’",  "…",  ",",
+                                        ".",  ";",  ":",  "?",  "!",  ")"};
     return std::find(std::begin(marks), std::end(marks), c) != std::end(marks);
 }
 
@@ -75,7 +76,8 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
         }
         // Carry one character over rather than strand a mark.
         size_t back = previousChar(para, end);
-        if (back > at && (mayNotStartLine(charAt(para, end)) || mayNotEndLine(charAt(para, back)))) {
+        if (back > at &&
+            (mayNotStartLine(charAt(para, end)) || mayNotEndLine(charAt(para, back)))) {
             end = back;
         }
         // Do not cut a Latin word in two when the line has a space to break at.
