@@ -54,10 +54,7 @@ bool Game120DetailSence::init() {
     if (!Screen::init()) {
         return false;
     }
-    auto& sound = Platform::get().sound();
-    if (sound.isBackgroundMusicPlaying()) {
-        sound.stopBackgroundMusic(false);
-    }
+    GameUtil::stopBackgroundMusic();
     db_ = new ResourcesDbSqliteManager();
     loadPoem();
 

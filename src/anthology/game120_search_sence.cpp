@@ -65,10 +65,7 @@ bool Game120SearchSence::init() {
     if (!Screen::init()) {
         return false;
     }
-    auto& sound = Platform::get().sound();
-    if (sound.isBackgroundMusicPlaying()) {
-        sound.stopBackgroundMusic(false);
-    }
+    GameUtil::stopBackgroundMusic();
     db_ = new ResourcesDbSqliteManager();
     selectLock_ = true;
 

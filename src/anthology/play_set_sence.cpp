@@ -20,10 +20,7 @@ bool PlaySetSence::init() {
     if (!Screen::init()) {
         return false;
     }
-    auto& sound = Platform::get().sound();
-    if (sound.isBackgroundMusicPlaying()) {
-        sound.stopBackgroundMusic(false);
-    }
+    GameUtil::stopBackgroundMusic();
 
     addBackground(named("playset_bg.png"));
     addSprite(named("playset_title.png"), 50, 70, 0.5f);
