@@ -1,5 +1,6 @@
 #include "driver/script_runner.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -10,6 +11,9 @@
 namespace {
 
 enum class Args { None, Number, TwoNumbers, Text };
+
+constexpr double kLongestWait = 1e9;
+constexpr double kFarthestPercent = 1e6;
 
 const std::map<std::string, Args>& grammar() {
     static const std::map<std::string, Args> g = {
@@ -30,6 +34,17 @@ bool readNumber(std::istringstream& in, double& out) {
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+// A '#' after white space ends the line's arguments; `type` keeps the rest of
+// its line as typed text, '#' included.
+std::string stripComment(const std::string& line) {
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
 }
 
 std::string trimRight(std::string s) {
@@ -56,6 +71,10 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
         Command c;
         c.line = lineNo;
         c.name = line.substr(0, space);
+        if (c.name != "type") {
+            line = trimRight(stripComment(line));
+            space = line.find_first_of(" \t");
+        }
         std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         auto fail = [&](const std::string& msg) {
             error = "script:" + std::to_string(lineNo) + ": " + msg;
@@ -81,12 +100,19 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
                     return fail(c.name + " wants a " +
                                 (c.name == "wait" ? "non-negative number" : "whole number"));
                 }
+                // Beyond these the casts to frames, key codes and counts would overflow.
+                if (c.name == "wait" ? n > kLongestWait : n > double(INT_MAX)) {
+                    return fail(c.name + " wants at most " +
+                                (c.name == "wait" ? std::string("1000000000 seconds")
+                                                  : std::to_string(INT_MAX)));
+                }
                 c.numbers.push_back(n);
                 break;
             case Args::TwoNumbers: {
                 double x = 0, y = 0;
                 if (!readNumber(args, x) || !readNumber(args, y) ||
-                    (args >> std::ws, !args.eof())) {
+                    (args >> std::ws, !args.eof()) || std::fabs(x) > kFarthestPercent ||
+                    std::fabs(y) > kFarthestPercent) {
                     return fail(c.name + " wants two numbers: X and Y in percent of the window");
                 }
                 c.numbers = {x, y};

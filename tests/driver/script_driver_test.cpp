@@ -23,6 +23,13 @@ TEST(ScriptParseTest, MalformedLinesStopWithTheirLineNumber) {
         {"dump\n", "script:1: dump wants a file name"},
         {"background now\n", "script:1: background takes no argument"},
         {"wait 1e999\n", "script:1: wait wants one number"},
+        {"wait 1e300\n", "script:1: wait wants at most 1000000000 seconds"},
+        {"key 1e10\n", "script:1: key wants at most 2147483647"},
+        {"erase 3e9\n", "script:1: erase wants at most 2147483647"},
+        {"tap 1e300 50\n", "script:1: tap wants two numbers"},
+        {"up 50 -1e300\n", "script:1: up wants two numbers"},
+        {"wait 2 3 # two numbers\n", "script:1: wait wants one number"},
+        {"foreground # back\nwait#1\n", "script:2: unknown command 'wait#1'"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.script);
@@ -41,6 +48,26 @@ TEST(ScriptParseTest, TypeKeepsTheRestOfTheLine) {
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].text, " 你好 world &x=1  ");
     EXPECT_EQ(commands[1].numbers.at(0), 0.5);
+}
+
+TEST(ScriptParseTest, AHashAfterWhiteSpaceStartsAComment) {
+    std::istringstream in(
+        "wait 2 # let the menu settle\n"
+        "tap 50 60\t# the start button\n"
+        "background   #\n"
+        "tapnode btn_start.png # start\n"
+        "dump /tmp/a#b.json\n"
+        "type a # b\n");
+    std::vector<ScriptRunner::Command> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptRunner::parse(in, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(commands[0].numbers, std::vector<double>{2});
+    EXPECT_EQ(commands[1].numbers, (std::vector<double>{50, 60}));
+    EXPECT_EQ(commands[2].name, "background");
+    EXPECT_EQ(commands[3].text, "btn_start.png");
+    EXPECT_EQ(commands[4].text, "/tmp/a#b.json");
+    EXPECT_EQ(commands[5].text, "a # b");
 }
 
 class ScriptRunTest : public AppFixture {
