@@ -38,6 +38,7 @@ bool PlaySetSence::init() {
     }
 
     registerListeners();
+    schedulePeriodic(2.0f);
     return true;
 }
 

@@ -245,6 +245,28 @@ TEST_F(AnthologyReaderTest, BackKeyOnThePlayModeScreenReturnsToThePoem) {
     EXPECT_EQ(clipPlays().size(), 2u);
 }
 
+TEST_F(AnthologyReaderTest, EveryAnthologyScreenSchedulesItsPeriodicHook) {
+    // The running screen is `name` and its periodic hook is scheduled.
+    auto scheduled = [this](const char* name) {
+        if (session().screenName() != name) {
+            return false;
+        }
+        for (auto& child : platform().director().getRunningScene()->getChildren()) {
+            if (platform().scheduler().isScheduled(child.get(), "periodic")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    openSearch();
+    EXPECT_TRUE(scheduled("Game120SearchSence"));
+    openPoem("静夜思");
+    EXPECT_TRUE(scheduled("Game120DetailSence"));
+    ASSERT_TRUE(session().tapNode("game120_detail_btn_set.png"));
+    ASSERT_TRUE(waitForScreen("Game120PlaySetSence"));
+    EXPECT_TRUE(scheduled("Game120PlaySetSence"));
+}
+
 TEST_F(AnthologyReaderTest, SliderRatioIsHeldToItsRangeAndTruncated) {
     start();
     auto slider = Game120SliderEx::create();
