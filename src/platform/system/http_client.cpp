@@ -124,6 +124,9 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(e, CURLOPT_URL, r.getUrl().c_str());
             curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            // An abandoned host-name lookup is left to finish on its own
+            // thread; otherwise closing the app waits for the resolver.
+            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
             curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
             curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMs);

@@ -1,8 +1,13 @@
 #include "platform/system/http_client.h"
 
+#include <dlfcn.h>
+#include <netdb.h>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,6 +17,24 @@
 #include "support/http_test_server.h"
 
 using namespace stage;
+
+namespace {
+std::atomic<int> slowLookups{0};
+}  // namespace
+
+// Names under ".slow-dns.test" stand for a resolver that does not answer: the
+// lookup takes 3 s and fails. Every other name resolves as usual.
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** res) {
+    using Fn = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && std::string_view(node).ends_with(".slow-dns.test")) {
+        ++slowLookups;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        return EAI_AGAIN;
+    }
+    return real(node, service, hints, res);
+}
 
 namespace {
 
@@ -172,6 +195,22 @@ TEST_F(HttpClientTest, DestroyingRightAfterSendingReturnsWithinASecond) {
     auto outcome = std::make_shared<Outcome>();
     client->send(post(hanging.baseUrl() + "/x", "a=1", outcome));
     client->send(post(hanging.baseUrl() + "/y", "b=2", outcome));
+    auto start = Clock::now();
+    client.reset();
+    EXPECT_LT(secondsSince(start), 1.0);
+    queue.drain();
+    EXPECT_EQ(outcome->calls, 0);
+}
+
+TEST_F(HttpClientTest, DestroyingWhileTheHostNameIsStillBeingLookedUpReturnsWithinASecond) {
+    auto outcome = std::make_shared<Outcome>();
+    int before = slowLookups;
+    client->send(post("http://feedback.slow-dns.test/app/addComment.php", "a=1", outcome));
+    auto waitStart = Clock::now();
+    while (slowLookups == before && secondsSince(waitStart) < 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(slowLookups, before) << "the lookup must really be under way";
     auto start = Clock::now();
     client.reset();
     EXPECT_LT(secondsSince(start), 1.0);
