@@ -63,7 +63,8 @@ void Screen::onKeyReleased(int code, Event*) {
 }
 
 Vec2 Screen::at(float xPercent, float yPercent) const {
-    return Vec2(W / 100 * xPercent, H / 100 * yPercent);
+    // Multiplying first keeps whole percents exact (480 / 100 is not a float).
+    return Vec2(W * xPercent / 100, H * yPercent / 100);
 }
 
 void Screen::applyScale(Node* node, float k) const {

@@ -43,7 +43,7 @@ void AppSession::wait(double seconds) {
 
 Vec2 AppSession::toPixel(float xPercent, float yPercent) const {
     Size win = platform_->director().getWinSize();
-    return Vec2(win.width / 100 * xPercent, win.height / 100 * yPercent);
+    return Vec2(win.width * xPercent / 100, win.height * yPercent / 100);
 }
 
 namespace {

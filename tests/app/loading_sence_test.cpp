@@ -6,6 +6,7 @@
 #include "app/database_copy.h"
 #include "app/loading_sence.h"
 #include "platform/scene/label.h"
+#include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"
 #include "support/app_fixture.h"
 #include "support/platform_fixture.h"
@@ -85,4 +86,46 @@ TEST_F(LoadingFlowTest, ALeftoverPartialCopyIsNotTakenForTheDatabase) {
     DatabaseCopy::waitUntilFinished();
     EXPECT_EQ(fs::file_size(data().file("velmora_v3.db")),
               fs::file_size(fixtureDir() + "/velmora_v3.db"));
+}
+
+TEST_F(LoadingFlowTest, LabelsAndBackgroundSitExactlyWhereTheDesignPutsThem) {
+    struct Case {
+        const char* what;  // picture or text
+        float x, y;
+        int z;
+    };
+    // 480 x 800: 50 % / 55 % / 48 % land on whole pixels.
+    const Case cases[] = {
+        {"menubg.png", 240, 400, -1},
+        {"正在加载", 240, 440, 0},
+        {"1%", 240, 384, 0},
+    };
+    AppSession& s = start();
+    Node* screen = s.platform().director().getRunningScene()->getChildren().at(0).get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* found = nullptr;
+        screen->visit([&](Node& n) {
+            auto* l = dynamic_cast<Label*>(&n);
+            auto* sp = dynamic_cast<Sprite*>(&n);
+            if ((l && l->getString() == c.what) || (sp && sp->getPictureName() == c.what)) {
+                found = &n;
+            }
+        });
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->getPositionX(), c.x);
+        EXPECT_EQ(found->getPositionY(), c.y);
+        EXPECT_EQ(found->getScaleX(), 1);
+        EXPECT_EQ(found->getScaleY(), 1);
+        EXPECT_EQ(found->getLocalZOrder(), c.z);
+        if (auto* l = dynamic_cast<Label*>(found)) {
+            EXPECT_EQ(l->getFontName(), "Arial");
+            EXPECT_FALSE(l->isFontFile());
+            EXPECT_EQ(l->getFontSize(), 30);
+            EXPECT_EQ(l->getColor(), Color3B(255, 255, 255));
+        }
+    }
+    EXPECT_NE(
+        s.dump().find("\"text\":\"1%\",\"visible\":true,\"onscreen\":true,\"x\":240,\"y\":384,"),
+        std::string::npos);
 }
