@@ -34,26 +34,19 @@ std::unique_ptr<stage::Backend> makeBackend(const CommandLine& cl, std::string& 
 
 int runScript(const CommandLine& cl, std::unique_ptr<stage::Backend> backend,
               stage::PlatformOptions options) {
-    std::vector<ScriptRunner::Command> commands;
-    std::string error;
-    bool parsed;
-    if (cl.script.empty()) {
-        parsed = ScriptRunner::parse(std::cin, commands, error);
-    } else {
-        std::ifstream in(cl.script);
-        if (!in) {
+    std::ifstream file;
+    if (!cl.script.empty()) {
+        file.open(cl.script);
+        if (!file) {
             std::cerr << "velmora: cannot read script '" << cl.script << "'\n";
             return 2;
         }
-        parsed = ScriptRunner::parse(in, commands, error);
     }
-    if (!parsed) {
-        std::cerr << error << "\n";
-        return 2;
-    }
+    std::istream& in = cl.script.empty() ? std::cin : file;
+    std::string error;
     AppSession session(std::move(backend), std::move(options));
     ScriptRunner runner(session);
-    int code = runner.run(commands, error, std::cerr);
+    int code = runner.run(in, error, std::cerr);
     if (code != 0) {
         std::cerr << error << "\n";
     }

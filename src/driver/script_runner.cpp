@@ -60,87 +60,110 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
-        ++lineNo;
-        std::string line = trimRight(raw);
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') {
-            continue;
-        }
-        line = line.substr(start);
-        size_t space = line.find_first_of(" \t");
-        Command c;
-        c.line = lineNo;
-        c.name = line.substr(0, space);
-        if (c.name != "type") {
-            line = trimRight(stripComment(line));
-            space = line.find_first_of(" \t");
-        }
-        std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-        auto fail = [&](const std::string& msg) {
-            error = "script:" + std::to_string(lineNo) + ": " + msg;
+        if (!parseLine(raw, ++lineNo, out, error)) {
             return false;
-        };
-        auto it = grammar().find(c.name);
-        if (it == grammar().end()) {
-            return fail("unknown command '" + c.name + "'");
         }
-        std::istringstream args(rest);
-        double n = 0;
-        switch (it->second) {
-            case Args::None:
-                if (rest.find_first_not_of(" \t") != std::string::npos) {
-                    return fail(c.name + " takes no argument");
-                }
-                break;
-            case Args::Number:
-                if (!readNumber(args, n) || (args >> std::ws, !args.eof())) {
-                    return fail(c.name + " wants one number");
-                }
-                if (n < 0 || ((c.name == "key" || c.name == "erase") && n != std::floor(n))) {
-                    return fail(c.name + " wants a " +
-                                (c.name == "wait" ? "non-negative number" : "whole number"));
-                }
-                // Beyond these the casts to frames, key codes and counts would overflow.
-                if (c.name == "wait" ? n > kLongestWait : n > double(INT_MAX)) {
-                    return fail(c.name + " wants at most " +
-                                (c.name == "wait" ? std::string("1000000000 seconds")
-                                                  : std::to_string(INT_MAX)));
-                }
-                c.numbers.push_back(n);
-                break;
-            case Args::TwoNumbers: {
-                double x = 0, y = 0;
-                if (!readNumber(args, x) || !readNumber(args, y) ||
-                    (args >> std::ws, !args.eof()) || std::fabs(x) > kFarthestPercent ||
-                    std::fabs(y) > kFarthestPercent) {
-                    return fail(c.name + " wants two numbers: X and Y in percent of the window");
-                }
-                c.numbers = {x, y};
-                break;
-            }
-            case Args::Text:
-                if (c.name == "type") {
-                    c.text = space == std::string::npos
-                                 ? ""
-                                 : raw.substr(raw.find_first_not_of(" \t") + c.name.size() + 1);
-                    while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == '\n')) {
-                        c.text.pop_back();
-                    }
-                } else {
-                    c.text = rest;
-                    size_t s = c.text.find_first_not_of(" \t");
-                    c.text = s == std::string::npos ? "" : c.text.substr(s);
-                    if (c.text.empty()) {
-                        return fail(
-                            c.name + " wants " +
-                            (c.name == "dump" || c.name == "shot" ? "a file name" : "a name"));
-                    }
-                }
-                break;
-        }
-        out.push_back(std::move(c));
     }
     return true;
+}
+
+bool ScriptRunner::parseLine(const std::string& raw, int lineNo, std::vector<Command>& out,
+                             std::string& error) {
+    std::string line = trimRight(raw);
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') {
+        return true;
+    }
+    line = line.substr(start);
+    size_t space = line.find_first_of(" \t");
+    Command c;
+    c.line = lineNo;
+    c.name = line.substr(0, space);
+    if (c.name != "type") {
+        line = trimRight(stripComment(line));
+        space = line.find_first_of(" \t");
+    }
+    std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    auto fail = [&](const std::string& msg) {
+        error = "script:" + std::to_string(lineNo) + ": " + msg;
+        return false;
+    };
+    auto it = grammar().find(c.name);
+    if (it == grammar().end()) {
+        return fail("unknown command '" + c.name + "'");
+    }
+    std::istringstream args(rest);
+    double n = 0;
+    switch (it->second) {
+        case Args::None:
+            if (rest.find_first_not_of(" \t") != std::string::npos) {
+                return fail(c.name + " takes no argument");
+            }
+            break;
+        case Args::Number:
+            if (!readNumber(args, n) || (args >> std::ws, !args.eof())) {
+                return fail(c.name + " wants one number");
+            }
+            if (n < 0 || ((c.name == "key" || c.name == "erase") && n != std::floor(n))) {
+                return fail(c.name + " wants a " +
+                            (c.name == "wait" ? "non-negative number" : "whole number"));
+            }
+            // Beyond these the casts to frames, key codes and counts would overflow.
+            if (c.name == "wait" ? n > kLongestWait : n > double(INT_MAX)) {
+                return fail(c.name + " wants at most " +
+                            (c.name == "wait" ? std::string("1000000000 seconds")
+                                              : std::to_string(INT_MAX)));
+            }
+            c.numbers.push_back(n);
+            break;
+        case Args::TwoNumbers: {
+            double x = 0, y = 0;
+            if (!readNumber(args, x) || !readNumber(args, y) || (args >> std::ws, !args.eof()) ||
+                std::fabs(x) > kFarthestPercent || std::fabs(y) > kFarthestPercent) {
+                return fail(c.name + " wants two numbers: X and Y in percent of the window");
+            }
+            c.numbers = {x, y};
+            break;
+        }
+        case Args::Text:
+            if (c.name == "type") {
+                c.text = space == std::string::npos
+                             ? ""
+                             : raw.substr(raw.find_first_not_of(" \t") + c.name.size() + 1);
+                while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == '\n')) {
+                    c.text.pop_back();
+                }
+            } else {
+                c.text = rest;
+                size_t s = c.text.find_first_not_of(" \t");
+                c.text = s == std::string::npos ? "" : c.text.substr(s);
+                if (c.text.empty()) {
+                    return fail(c.name + " wants " +
+                                (c.name == "dump" || c.name == "shot" ? "a file name" : "a name"));
+                }
+            }
+            break;
+    }
+    out.push_back(std::move(c));
+    return true;
+}
+
+int ScriptRunner::run(std::istream& in, std::string& error, std::ostream& notes) {
+    session_.boot();
+    std::string raw;
+    int lineNo = 0;
+    std::vector<Command> line;
+    // Line by line, so a driver feeding stdin sees each command's effect before it sends the next.
+    while (!session_.ended() && std::getline(in, raw)) {
+        line.clear();
+        if (!parseLine(raw, ++lineNo, line, error)) {
+            return 2;
+        }
+        if (!line.empty() && !execute(line.front(), error, notes)) {
+            return 2;
+        }
+    }
+    return 0;
 }
 
 int ScriptRunner::run(const std::vector<Command>& commands, std::string& error,

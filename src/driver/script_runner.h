@@ -17,14 +17,19 @@ class ScriptRunner {
         std::string text;  // the rest of the line (type, tapnode, focus, dump, shot)
     };
 
-    // Parses the whole script first, so a malformed line stops it before anything runs.
-    // On failure `error` holds "script:LINE: message".
+    // Parses a whole script. On failure `error` holds "script:LINE: message".
     static bool parse(std::istream& in, std::vector<Command>& out, std::string& error);
+    // One line: appends its command, if it has one, to `out`.
+    static bool parseLine(const std::string& raw, int lineNo, std::vector<Command>& out,
+                          std::string& error);
 
     explicit ScriptRunner(AppSession& session) : session_(session) {}
     // Boots the app, then runs the commands; stops early when the app ends.
     // Returns the process exit code: 0, or 2 with `error` set.
     int run(const std::vector<Command>& commands, std::string& error, std::ostream& notes);
+    // The same, reading and running one line at a time: the commands before a
+    // malformed line have run when it stops the script.
+    int run(std::istream& in, std::string& error, std::ostream& notes);
 
   private:
     bool execute(const Command& c, std::string& error, std::ostream& notes);

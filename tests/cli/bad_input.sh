@@ -27,5 +27,13 @@ expect bad-size "--size wants" -- --headless --size big
 expect missing-script "cannot read script" -- --headless --resources "$resources" --data "$work/d" --script "$work/none.script"
 expect bad-script-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/bad.script"
 
+# The lines before a malformed one have run when it stops the script.
+printf 'dump %s\nexplode\n' "$work/before.json" >"$work/late.script"
+expect late-bad-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/late.script"
+if [ ! -s "$work/before.json" ]; then
+    echo "FAIL late-bad-line: the dump before the bad line was not written"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] && echo "bad input checks passed"
 exit "$failures"

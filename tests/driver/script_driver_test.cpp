@@ -1,5 +1,8 @@
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,57 @@ class ScriptRunTest : public AppFixture {
         return ScriptRunner(*session_).run(commands, error, notes);
     }
 };
+
+namespace {
+// Hands out one line per read, asking first whether it may: what a driver
+// feeding stdin one command at a time looks like.
+class LineFeed : public std::streambuf {
+  public:
+    LineFeed(std::vector<std::string> lines, std::function<void(size_t)> beforeLine)
+        : lines_(std::move(lines)), beforeLine_(std::move(beforeLine)) {}
+
+  protected:
+    int_type underflow() override {
+        if (next_ >= lines_.size()) {
+            return traits_type::eof();
+        }
+        beforeLine_(next_);
+        current_ = lines_[next_++] + "\n";
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+  private:
+    std::vector<std::string> lines_;
+    std::function<void(size_t)> beforeLine_;
+    std::string current_;
+    size_t next_ = 0;
+};
+}  // namespace
+
+TEST_F(ScriptRunTest, EachLineRunsBeforeTheNextIsReadAndAMalformedOneStopsThere) {
+    TempDir out;
+    std::vector<bool> dumpedBefore;
+    LineFeed feed(
+        {"dump " + out.file("a.json"), "wait 0.5", "explode", "dump " + out.file("b.json")},
+        [&](size_t line) {
+            dumpedBefore.push_back(std::filesystem::exists(out.file("a.json")));
+            (void)line;
+        });
+    std::istream in(&feed);
+    stop();
+    session_ = std::make_unique<AppSession>(
+        std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
+        stage::PlatformOptions{fixtureDir(), data().path(), kEpoch});
+    std::ostringstream notes;
+    std::string error;
+    EXPECT_EQ(ScriptRunner(*session_).run(in, error, notes), 2);
+    EXPECT_EQ(error, "script:3: unknown command 'explode'");
+    EXPECT_EQ(dumpedBefore, (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(std::filesystem::exists(out.file("a.json")));
+    EXPECT_FALSE(std::filesystem::exists(out.file("b.json")));
+    EXPECT_NEAR(session_->platform().now(), 0.5, 1e-9);
+}
 
 TEST_F(ScriptRunTest, RuntimeErrorsNameTheLine) {
     std::string error;
