@@ -12,10 +12,12 @@ import glob
 import json
 import os
 import re
-import sqlite3
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "resources"))
+import anthology  # noqa: E402  (the real database's schema)
+from common import write_sqlite  # noqa: E402
 DEFAULT_SOURCE = os.path.join(HERE, "..", "node_modules", "chinese-poetry", "dist", "quantangshi")
 BREAK = "\\r\\n"  # how the anthology stores a line break
 KINDS = ["五言绝句", "七言绝句", "五言律诗", "七言律诗", "五言古诗", "七言古诗", "杂言"]
@@ -65,25 +67,11 @@ def main():
     if len(rows) < args.poems:
         sys.exit("only %d poems found, %d asked" % (len(rows), args.poems))
 
-    tmp = args.out + ".tmp"
-    if os.path.exists(tmp):
-        os.unlink(tmp)
-    db = sqlite3.connect(tmp)
-    db.executescript("""
-        CREATE TABLE t_kind (D_NUM INTEGER PRIMARY KEY, D_KIND TEXT NOT NULL);
-        CREATE TABLE t_shi (D_ID INTEGER PRIMARY KEY, D_TITLE TEXT NOT NULL,
-            D_AUTHOR TEXT NOT NULL, D_KIND TEXT NOT NULL,
-            D_KIND_ID INTEGER NOT NULL REFERENCES t_kind(D_NUM),
-            D_SHI TEXT NOT NULL, D_INTROSHI TEXT NOT NULL);
-        -- The result list's columns in poem order: a search without a verse
-        -- reads this instead of every poem's text and introduction.
-        CREATE INDEX i_shi_list ON t_shi (D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID);
-    """)
-    db.executemany("INSERT INTO t_kind VALUES (?, ?)", list(enumerate(KINDS, 1)))
-    db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
-    db.commit()
-    db.close()
-    os.replace(tmp, args.out)
+    def fill(db):
+        db.executemany("INSERT INTO t_kind VALUES (?, ?)", list(enumerate(KINDS, 1)))
+        db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
+
+    write_sqlite(os.path.abspath(args.out), anthology.SCHEMA, fill)
     print("%s: %d poems" % (args.out, len(rows)))
 
 

@@ -2,9 +2,8 @@
 import json
 import os
 import re
-import sqlite3
 
-from common import CONTENT_DIR, NODE_MODULES, ContentError, opencc_t2s, temp_beside
+from common import CONTENT_DIR, NODE_MODULES, ContentError, opencc_t2s, write_sqlite
 
 PACKAGE = os.path.join(NODE_MODULES, "chinese-poetry", "dist")
 POEMS = os.path.join(PACKAGE, "mengxue", "tangshisanbaishou.json")
@@ -137,32 +136,23 @@ def load(state_dir):
     return kinds, poems
 
 
+SCHEMA = """
+    CREATE TABLE t_kind (D_NUM INTEGER PRIMARY KEY, D_KIND TEXT NOT NULL);
+    CREATE TABLE t_shi (D_ID INTEGER PRIMARY KEY, D_TITLE TEXT NOT NULL,
+        D_AUTHOR TEXT NOT NULL, D_KIND TEXT NOT NULL,
+        D_KIND_ID INTEGER NOT NULL REFERENCES t_kind(D_NUM),
+        D_SHI TEXT NOT NULL, D_INTROSHI TEXT NOT NULL);
+    -- The result list's columns in poem order: a search without a verse
+    -- reads this instead of every poem's text and introduction.
+    CREATE INDEX i_shi_list ON t_shi (D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID);
+"""
+
+
 def write_db(path, kinds, poems):
-    tmp = temp_beside(path)
-    db = None
-    try:
-        db = sqlite3.connect(tmp)
-        db.executescript("""
-            CREATE TABLE t_kind (D_NUM INTEGER PRIMARY KEY, D_KIND TEXT NOT NULL);
-            CREATE TABLE t_shi (D_ID INTEGER PRIMARY KEY, D_TITLE TEXT NOT NULL,
-                D_AUTHOR TEXT NOT NULL, D_KIND TEXT NOT NULL,
-                D_KIND_ID INTEGER NOT NULL REFERENCES t_kind(D_NUM),
-                D_SHI TEXT NOT NULL, D_INTROSHI TEXT NOT NULL);
-            -- The result list's columns in poem order: a search without a verse
-            -- reads this instead of every poem's text and introduction.
-            CREATE INDEX i_shi_list ON t_shi (D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID);
-        """)
+    def fill(db):
         db.executemany("INSERT INTO t_kind VALUES (?, ?)", kinds)
         db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", [
             (p["D_ID"], p["D_TITLE"], p["D_AUTHOR"], p["D_KIND"], p["D_KIND_ID"],
              BREAK.join(p["lines"]), p["D_INTROSHI"]) for p in poems])
-        db.commit()
-        db.close()
-        db = None
-        os.replace(tmp, path)
-    finally:
-        if db is not None:
-            db.close()
-        for leftover in (tmp, tmp + "-journal"):
-            if os.path.exists(leftover):
-                os.unlink(leftover)
+
+    write_sqlite(path, SCHEMA, fill)

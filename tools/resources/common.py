@@ -44,6 +44,30 @@ def temp_beside(path):
     return tmp
 
 
+def write_sqlite(path, schema, fill):
+    """Builds a database under a temporary name beside path, then renames it,
+    so a failed build never leaves a half-filled database under its name.
+    `fill(db)` inserts the rows into the tables `schema` creates."""
+    import sqlite3
+
+    tmp = temp_beside(path)
+    db = None
+    try:
+        db = sqlite3.connect(tmp)
+        db.executescript(schema)
+        fill(db)
+        db.commit()
+        db.close()
+        db = None
+        os.replace(tmp, path)
+    finally:
+        if db is not None:
+            db.close()
+        for leftover in (tmp, tmp + "-journal"):
+            if os.path.exists(leftover):
+                os.unlink(leftover)
+
+
 def digest(*parts):
     h = hashlib.sha256()
     for p in parts:

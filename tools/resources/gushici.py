@@ -1,9 +1,8 @@
 """gushici.db: the second collection, written by us in content/gushici/."""
 import os
 import re
-import sqlite3
 
-from common import CONTENT_DIR, ContentError, temp_beside
+from common import CONTENT_DIR, ContentError, write_sqlite
 
 ROOT = os.path.join(CONTENT_DIR, "gushici")
 POEM_FIELDS = ("title", "author", "dynasty", "filename", "content")
@@ -119,31 +118,23 @@ def author_rows(poems, authors):
     return ids, rows
 
 
+SCHEMA = """
+    CREATE TABLE t_author (id INTEGER PRIMARY KEY, d_name TEXT NOT NULL,
+        d_dynasty TEXT NOT NULL, d_jianjie TEXT NOT NULL);
+    CREATE TABLE t_shici (id INTEGER PRIMARY KEY, d_title TEXT NOT NULL,
+        d_content TEXT NOT NULL, fk_author_id INTEGER NOT NULL,
+        d_dynasty TEXT NOT NULL, d_filename TEXT NOT NULL UNIQUE,
+        d_yiwen TEXT NOT NULL, d_zhushi TEXT NOT NULL, d_shangxi TEXT NOT NULL);
+"""
+
+
 def write_db(path, poems, authors):
     ids, arows = author_rows(poems, authors)
-    tmp = temp_beside(path)
-    db = None
-    try:
-        db = sqlite3.connect(tmp)
-        db.executescript("""
-            CREATE TABLE t_author (id INTEGER PRIMARY KEY, d_name TEXT NOT NULL,
-                d_dynasty TEXT NOT NULL, d_jianjie TEXT NOT NULL);
-            CREATE TABLE t_shici (id INTEGER PRIMARY KEY, d_title TEXT NOT NULL,
-                d_content TEXT NOT NULL, fk_author_id INTEGER NOT NULL,
-                d_dynasty TEXT NOT NULL, d_filename TEXT NOT NULL UNIQUE,
-                d_yiwen TEXT NOT NULL, d_zhushi TEXT NOT NULL, d_shangxi TEXT NOT NULL);
-        """)
+
+    def fill(db):
         db.executemany("INSERT INTO t_author VALUES (?, ?, ?, ?)", arows)
         db.executemany("INSERT INTO t_shici VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", [
             (p["id"], p["title"], p["content"], ids.get(p["author"], 0), p["dynasty"],
              p["filename"], p["yiwen"], p["zhushi"], p["shangxi"]) for p in poems])
-        db.commit()
-        db.close()
-        db = None
-        os.replace(tmp, path)
-    finally:
-        if db is not None:
-            db.close()
-        for leftover in (tmp, tmp + "-journal"):
-            if os.path.exists(leftover):
-                os.unlink(leftover)
+
+    write_sqlite(path, SCHEMA, fill)

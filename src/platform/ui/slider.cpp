@@ -141,26 +141,21 @@ void Slider::onTouchMoved(Touch* touch, Event* event) {
     emit(EventType::PercentChanged);
 }
 
-void Slider::onTouchEnded(Touch* touch, Event* event) {
-    (void)touch;
-    (void)event;
-    if (!pressed_) {
-        return;
-    }
-    pressed_ = false;
-    layoutParts();
-    emit(EventType::SlideBallUp);
+void Slider::onTouchEnded(Touch*, Event*) {
+    release(EventType::SlideBallUp);
 }
 
-void Slider::onTouchCancelled(Touch* touch, Event* event) {
-    (void)touch;
-    (void)event;
+void Slider::onTouchCancelled(Touch*, Event*) {
+    release(EventType::SlideBallCancel);
+}
+
+void Slider::release(EventType how) {
     if (!pressed_) {
         return;
     }
     pressed_ = false;
     layoutParts();
-    emit(EventType::SlideBallCancel);
+    emit(how);
 }
 
 void Slider::inspect(NodeInfo& info) const {

@@ -47,6 +47,8 @@ class Slider : public Widget {
     void onTouchCancelled(Touch* touch, Event* event) override;
 
   private:
+    // The finger lifted or the touch was taken away.
+    void release(EventType how);
     void layoutParts();
     int percentAt(Vec2 world) const;
     void emit(EventType type);
