@@ -7,23 +7,19 @@ and the criteria and position kept across a restart.
 usage: check_anthology.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
-import json
 import os
 import re
 import sqlite3
-import subprocess
 import sys
 import tempfile
+
+from driver_run import Checks, load as load_dump, run_script
 
 velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
 SKIP = 77
 KIND, VERSE = 1, "月"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+check = Checks()
+failures = check.failures
 
 
 def poems(where="", args=()):
@@ -35,16 +31,11 @@ def poems(where="", args=()):
 
 
 def run(script, work, data):
-    proc = subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
-                           "--script", os.path.join(scripts, script), "--clock", "1767225600"],
-                          cwd=work, capture_output=True, text=True, timeout=300)
-    if proc.returncode != 0:
-        sys.exit("%s: velmora exited %d: %s" % (script, proc.returncode, proc.stderr.strip()))
+    run_script(velmora, resources, data, os.path.join(scripts, script), work)
 
 
 def load(work, name):
-    with open(os.path.join(work, name), encoding="utf-8") as f:
-        return json.load(f)
+    return load_dump(os.path.join(work, name))
 
 
 def texts(dump):

@@ -5,36 +5,27 @@ bridge calls and pages the app made.
 
 usage: check_consent_and_gate.py VELMORA RESOURCES SCRIPTS_DIR PRIVACY_BASE_URL
 """
-import json
 import os
-import subprocess
 import sys
 import tempfile
+
+from driver_run import Checks, load as load_dump, run_script
 
 velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
 privacy_base = sys.argv[4]
 ACTIVITY = "org/velmora/app/AppActivity"
 POLICY = privacy_base.rstrip("/") + "/html/yszc/yszc_velmorareader_v10.html"
 AGREEMENT = privacy_base.rstrip("/") + "/html/yhxy/yhxy_velmorareader.html"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+check = Checks()
+failures = check.failures
 
 
 def run(script, work, data):
-    proc = subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
-                           "--script", os.path.join(scripts, script), "--clock", "1767225600"],
-                          cwd=work, capture_output=True, text=True, timeout=120)
-    if proc.returncode != 0:
-        sys.exit("%s: velmora exited %d: %s" % (script, proc.returncode, proc.stderr.strip()))
+    run_script(velmora, resources, data, os.path.join(scripts, script), work, timeout=120)
 
 
 def load(work, name):
-    with open(os.path.join(work, name), encoding="utf-8") as f:
-        return json.load(f)
+    return load_dump(os.path.join(work, name))
 
 
 def shown(dump, picture):

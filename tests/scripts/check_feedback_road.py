@@ -3,13 +3,13 @@
 pointed at a small server on 127.0.0.1, and checks the dumps and what the
 server received."""
 import http.server
-import json
 import os
-import subprocess
 import sys
 import tempfile
 import threading
 import urllib.parse
+
+from driver_run import load, run_script
 
 velmora, resources, script = sys.argv[1], sys.argv[2], sys.argv[3]
 TYPED = "意见 &userid=123 +%= 100%"
@@ -32,11 +32,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def load(path):
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
-
-
 def nodes(dump, picture=None, kind=None):
     return [n for n in dump["nodes"]
             if (picture is None or n["picture"] == picture) and (kind is None or n["type"] == kind)]
@@ -51,11 +46,7 @@ with tempfile.TemporaryDirectory() as work:
     data = os.path.join(work, "data")
     os.makedirs(data)
     env = dict(os.environ, VELMORA_FEEDBACK_URL=base)
-    proc = subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
-                           "--script", os.path.abspath(script), "--clock", "1767225600"],
-                          cwd=work, env=env, capture_output=True, text=True, timeout=120)
-    if proc.returncode != 0:
-        sys.exit("velmora exited %d: %s" % (proc.returncode, proc.stderr.strip()))
+    run_script(velmora, resources, data, script, work, env=env, timeout=120)
     sent, update = load(os.path.join(work, "sent.json")), load(os.path.join(work, "update.json"))
 
 server.shutdown()
