@@ -88,16 +88,20 @@ def parse_colour(text):
     return tuple(rgba + [255] * (4 - len(rgba)))
 
 
-def read_pictures(path, kinds):
-    """Returns (palette, entries). kinds maps a kind name to its allowed keys."""
-    palette, entries, seen = {}, [], {}
+def _recipe_lines(path):
+    """(line number, words) of every line that is not blank or a comment."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines()
     for no, raw in enumerate(lines, 1):
         text = raw.strip()
-        if not text or text.startswith("#"):
-            continue
-        words = _split(path, no, text)
+        if text and not text.startswith("#"):
+            yield no, _split(path, no, text)
+
+
+def read_pictures(path, kinds):
+    """Returns (palette, entries). kinds maps a kind name to its allowed keys."""
+    palette, entries, seen = {}, [], {}
+    for no, words in _recipe_lines(path):
         head = words[0]
         if head == "colour":
             if len(words) != 3:
@@ -151,13 +155,7 @@ def read_pictures(path, kinds):
 def read_sounds(path, kinds):
     """Returns the sound entries. kinds maps 'music'/'effect' types to allowed keys."""
     entries, seen = [], {}
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines()
-    for no, raw in enumerate(lines, 1):
-        text = raw.strip()
-        if not text or text.startswith("#"):
-            continue
-        words = _split(path, no, text)
+    for no, words in _recipe_lines(path):
         head = words[0]
         if head not in ("music", "effect"):
             raise RecipeError(path, no, f"unknown entry '{head}' (music, effect)")
