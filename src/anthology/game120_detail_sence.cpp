@@ -1,10 +1,9 @@
 #include "anthology/game120_detail_sence.h"
 
 #include "anthology/anthology_queries.h"
-#include "anthology/game120_play_set_sence.h"
-#include "anthology/game120_search_sence.h"
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
@@ -359,7 +358,7 @@ bool Game120DetailSence::onTouchBegan(Touch* touch, Event* event) {
     } else if (hit(setPicture_)) {
         GameUtil::playButtonEffectIfSoundOpen();
         stopShi();
-        fade(Game120PlaySetSence::createScene(id));
+        fade(sceneFor(Route::Game120PlaySet, id));
     }
     return true;
 }
@@ -367,5 +366,5 @@ bool Game120DetailSence::onTouchBegan(Touch* touch, Event* event) {
 void Game120DetailSence::keyback() {
     GameUtil::playButtonEffect();
     stopShi();
-    fade(Game120SearchSence::createScene());
+    fade(sceneFor(Route::Game120Search));
 }

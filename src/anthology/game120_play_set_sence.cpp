@@ -1,6 +1,6 @@
 #include "anthology/game120_play_set_sence.h"
 
-#include "anthology/game120_detail_sence.h"
+#include "app/screen_routes.h"
 
 namespace {
 const PlaySetSence::Names kNames{"game120_", "game120_user_selected_play_type"};
@@ -16,5 +16,5 @@ std::shared_ptr<stage::Scene> Game120PlaySetSence::createScene(int poem) {
 Game120PlaySetSence::Game120PlaySetSence() : PlaySetSence(kNames) {}
 
 std::shared_ptr<stage::Scene> Game120PlaySetSence::readerScene(int poem) const {
-    return Game120DetailSence::createScene(poem);
+    return sceneFor(Route::Game120Detail, poem);
 }

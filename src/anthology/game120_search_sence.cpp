@@ -1,11 +1,10 @@
 #include "anthology/game120_search_sence.h"
 
 #include "anthology/anthology_queries.h"
-#include "anthology/game120_detail_sence.h"
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "menu/gate_sence.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -279,7 +278,7 @@ void Game120SearchSence::selectedItemEvent(ListView* sender, ListView::EventType
         return;
     }
     int id = str2int(row->second["D_ID"]);
-    Platform::get().director().replaceScene(Game120DetailSence::createScene(id),
+    Platform::get().director().replaceScene(sceneFor(Route::Game120Detail, id),
                                             TransitionKind::Fade, 1.0f);
 }
 
@@ -303,6 +302,6 @@ void Game120SearchSence::editBoxEditingDidBegin(EditBox* box) {
 void Game120SearchSence::keyback() {
     GameUtil::playButtonEffect();
     Platform::get().director().replaceScene(
-        GateSence::createScene(settings().getIntegerForKey("savedItemNo", 1), true),
+        sceneFor(Route::Gate, settings().getIntegerForKey("savedItemNo", 1), true),
         TransitionKind::Fade, 1.0f);
 }

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "app/database_copy.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "menu/menu_sence.h"
 #include "platform/media/sound_player.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
@@ -111,7 +111,7 @@ void LoadingSence::loadingCallBack(Texture*) {
     if (loadedCount_ != total_) {
         return;
     }
-    Platform::get().director().replaceScene(MenuSence::createScene());
+    Platform::get().director().replaceScene(sceneFor(Route::Menu));
     // The thread sees only these two paths, never the screen or the platform.
     auto& files = Platform::get().files();
     copyPaths().resourceRoot = files.resourceRoot();

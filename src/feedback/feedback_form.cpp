@@ -1,10 +1,10 @@
 #include "feedback/feedback_form.h"
 
 #include "app/game_util.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "feedback/comment_sence.h"
 #include "feedback/feedback_server.h"
-#include "menu/menu_sence.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/http_client.h"
@@ -192,5 +192,5 @@ void FeedbackForm::playEffect() {
 }
 
 void FeedbackForm::openMenu() {
-    Platform::get().director().replaceScene(MenuSence::createScene(), TransitionKind::Fade, 1.0f);
+    Platform::get().director().replaceScene(sceneFor(Route::Menu), TransitionKind::Fade, 1.0f);
 }

@@ -1,6 +1,6 @@
 #include "menu/gate_modules.h"
 
-#include "anthology/game120_search_sence.h"
+#include "app/screen_routes.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
 #include "platform/system/settings_store.h"
@@ -20,7 +20,7 @@ std::shared_ptr<Scene> createModuleScene(int module) {
     SettingsStore& settings = Platform::get().settings();
     switch (module) {
         case kModuleAnthology:
-            return Game120SearchSence::createScene();
+            return sceneFor(Route::Game120Search);
         case kModuleQuiz: {
             int itemId = settings.getIntegerForKey("itemId_game401", 1);
             (void)itemId;  // Game401GateSence::createScene(itemId)

@@ -2,9 +2,9 @@
 
 #include "app/game_util.h"
 #include "app/loading_sence.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "menu/gate_modules.h"
-#include "menu/menu_sence.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
@@ -94,5 +94,5 @@ void GateSence::keyback() {
 
 void GateSence::backToMenu() {
     GameUtil::playButtonEffect();
-    Platform::get().director().replaceScene(MenuSence::createScene(), TransitionKind::Fade, 1.0f);
+    Platform::get().director().replaceScene(sceneFor(Route::Menu), TransitionKind::Fade, 1.0f);
 }

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "app/game_util.h"
+#include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "feedback/account_update_sence.h"
-#include "feedback/comment_sence.h"
-#include "feedback/del_account_sence.h"
-#include "menu/gate_sence.h"
 #include "menu/privacy_pages.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
@@ -167,7 +164,7 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
         int itemNo = settings().getIntegerForKey("savedItemNo", 1);
-        Platform::get().director().replaceScene(GateSence::createScene(itemNo, true),
+        Platform::get().director().replaceScene(sceneFor(Route::Gate, itemNo, true),
                                                 TransitionKind::Fade, 1.0f);
     }
 }
@@ -176,13 +173,13 @@ void MenuSence::openFormScreen(FormScreen which) {
     std::shared_ptr<Scene> scene;
     switch (which) {
         case FormScreen::Feedback:
-            scene = CommentSence::createScene();
+            scene = sceneFor(Route::Comment);
             break;
         case FormScreen::AccountDeletion:
-            scene = DelAccountSence::createScene();
+            scene = sceneFor(Route::DelAccount);
             break;
         case FormScreen::AccountUpdate:
-            scene = AccountUpdateSence::createScene();
+            scene = sceneFor(Route::AccountUpdate);
             break;
     }
     if (scene) {

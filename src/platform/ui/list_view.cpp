@@ -8,6 +8,18 @@ std::shared_ptr<ListView> ListView::create() {
     return std::make_shared<ListView>();
 }
 
+// Until rows are recycled, every row is made at once.
+void ListView::setDataSource(ssize_t count, Size rowSize, RowMaker make) {
+    removeAllItems();
+    for (ssize_t i = 0; i < count; ++i) {
+        auto row = make(i, nullptr);
+        if (row) {
+            row->setContentSize(rowSize);
+            pushBackCustomItem(std::move(row));
+        }
+    }
+}
+
 void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) {
     insertCustomItem(std::move(item), ssize_t(items_.size()));
 }

@@ -23,6 +23,14 @@ class ListView : public ScrollView {
 
     static std::shared_ptr<ListView> create();
 
+    // Rows from a data source: `count` items of one size, each row made (or
+    // refilled from `reuse`, a row that left the view; may be null) by `make`.
+    // The list asks for a row only when its index is needed, so a list of any
+    // length costs only the rows it shows. Replaces any items already held.
+    using RowMaker =
+        std::function<std::shared_ptr<Widget>(ssize_t index, std::shared_ptr<Widget> reuse)>;
+    void setDataSource(ssize_t count, Size rowSize, RowMaker make);
+
     void pushBackCustomItem(std::shared_ptr<Widget> item);
     void insertCustomItem(std::shared_ptr<Widget> item, ssize_t index);
     void removeItem(ssize_t index);

@@ -1,0 +1,49 @@
+#include "app/screen_routes.h"
+
+#include "anthology/game120_detail_sence.h"
+#include "anthology/game120_play_set_sence.h"
+#include "anthology/game120_search_sence.h"
+#include "anthology/game630_play_set_sence.h"
+#include "app/loading_sence.h"
+#include "feedback/account_update_sence.h"
+#include "feedback/comment_sence.h"
+#include "feedback/del_account_sence.h"
+#include "menu/gate_sence.h"
+#include "menu/menu_sence.h"
+#include "platform/scene/layer.h"
+
+std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
+    switch (route) {
+        case Route::Loading:
+            return LoadingSence::createScene();
+        case Route::Menu:
+            return MenuSence::createScene();
+        case Route::Gate:
+            return GateSence::createScene(arg, flag);
+        case Route::Comment:
+            return CommentSence::createScene();
+        case Route::AccountUpdate:
+            return AccountUpdateSence::createScene();
+        case Route::DelAccount:
+            return DelAccountSence::createScene();
+        case Route::Game120Search:
+            return Game120SearchSence::createScene();
+        case Route::Game120Detail:
+            return Game120DetailSence::createScene(arg);
+        case Route::Game120PlaySet:
+            return Game120PlaySetSence::createScene(arg);
+        case Route::Game630PlaySet:
+            return Game630PlaySetSence::createScene(arg);
+        case Route::Game630Search:
+        case Route::Game630Detail:
+        case Route::Game401Gate:
+        case Route::GameSence401:
+        case Route::GameSence401Study:
+        case Route::Game590Gate:
+        case Route::Game590Game:
+        case Route::Game51Gate:
+        case Route::GameSence51:
+            return nullptr;
+    }
+    return nullptr;
+}
