@@ -11,6 +11,8 @@
 #include "menu/gate_sence.h"
 #include "menu/menu_sence.h"
 #include "platform/scene/layer.h"
+#include "quiz/game401_gate_sence.h"
+#include "quiz/game_sence401.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -34,10 +36,12 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game120PlaySetSence::createScene(arg);
         case Route::Game630PlaySet:
             return Game630PlaySetSence::createScene(arg);
+        case Route::Game401Gate:
+            return Game401GateSence::createScene(arg);
+        case Route::GameSence401:
+            return GameSence401::createScene(arg, flag);
         case Route::Game630Search:
         case Route::Game630Detail:
-        case Route::Game401Gate:
-        case Route::GameSence401:
         case Route::GameSence401Study:
         case Route::Game590Gate:
         case Route::Game590Game:

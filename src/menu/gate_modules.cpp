@@ -21,11 +21,8 @@ std::shared_ptr<Scene> createModuleScene(int module) {
     switch (module) {
         case kModuleAnthology:
             return sceneFor(Route::Game120Search);
-        case kModuleQuiz: {
-            int itemId = settings.getIntegerForKey("itemId_game401", 1);
-            (void)itemId;  // Game401GateSence::createScene(itemId)
-            return nullptr;
-        }
+        case kModuleQuiz:
+            return sceneFor(Route::Game401Gate, settings.getIntegerForKey("itemId_game401", 1));
         case kModuleTimedGame: {
             int page = levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0));
             (void)page;  // Game590GateSence::createScene(page)

@@ -77,7 +77,7 @@ with tempfile.TemporaryDirectory() as work:
     check(d["agreed"]["bridge"] == decision(True), "agree: %r" % d["agreed"]["bridge"])
     check(d["gate_first"]["screen"] == "GateSence", "start: %s" % d["gate_first"]["screen"])
     check(centred_module(d["gate_first"])[0] == 1, "a first visit opens on module 1")
-    check(d["gate_chosen"]["screen"] == "GateSence", "a module without its screen stays")
+    check(d["gate_chosen"]["screen"] == "Game401GateSence", "module 2 opens the quiz list")
     check(d["gate_chosen"]["settings"].get("savedItemNo") == 2,
           "chosen: %r" % d["gate_chosen"]["settings"].get("savedItemNo"))
     check(d["menu_back"]["screen"] == "MenuSence" and dialog(d["menu_back"]) == 0,

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "app/screen.h"
+#include "platform/ui/list_view.h"
+
+// The quiz list: the 40 quiz poems as cards in a horizontal list, centred on
+// the poem played last; lifting the finger on a card opens its quiz.
+class Game401GateSence : public Screen {
+  public:
+    static int itemId;
+    static constexpr float kPeriod = 2.0f;
+
+    // Stores the poem to centre into itemId, then builds.
+    static std::shared_ptr<stage::Scene> createScene(int itemId);
+    const char* screenName() const override { return "Game401GateSence"; }
+    bool init() override;
+    // Back to the gate on its stored module.
+    void keyback() override;
+
+    void selectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
+    void selectedItemEventScrollView(stage::Widget* sender, stage::ScrollView::EventType type);
+
+    stage::ListView* poemList() const { return listView_; }
+
+  protected:
+    void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
+
+  private:
+    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
+
+    void addPoemList();
+    // Card `index` (0-based), made anew or refilled from a row that left the view.
+    std::shared_ptr<stage::Widget> card(ssize_t index, std::shared_ptr<stage::Widget> reuse);
+    std::shared_ptr<stage::Widget> emptyCard();
+
+    stage::Size cardSize_;
+    stage::Sprite* backButton_ = nullptr;
+    stage::ListView* listView_ = nullptr;
+};

@@ -1,0 +1,300 @@
+#include "quiz/game_sence401.h"
+
+#include <cstdlib>
+
+#include "app/game_util.h"
+#include "app/screen_routes.h"
+#include "data/text_helpers.h"
+#include "platform/action/basic_actions.h"
+#include "platform/action/composite_actions.h"
+#include "platform/media/sound_player.h"
+#include "platform/platform.h"
+#include "platform/system/settings_store.h"
+#include "quiz/quiz_poem.h"
+#include "quiz/slot_shuffle.h"
+
+using namespace stage;
+
+namespace {
+
+const char* const kFont = "fonts/huawenyuanti.ttf";
+const Color3B kWhite(255, 255, 255);
+const Color3B kLooseColour(247, 245, 208);
+constexpr int kRaisedZ = 3;
+constexpr float kBottomY = 7;
+constexpr float kButtonScale = 0.5f;
+
+void playEffect(const char* file) {
+    Platform::get().sound().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+int GameSence401::id = 1;
+bool GameSence401::changeBgMusic = true;
+
+std::shared_ptr<Scene> GameSence401::createScene(int poem, bool changeBgMusicValue) {
+    id = poem;
+    changeBgMusic = changeBgMusicValue;
+    return buildScene<GameSence401>();
+}
+
+int GameSence401::getNextId() const {
+    return quiz_poem::nextPoem(id);
+}
+
+int GameSence401::getPrevId() const {
+    return quiz_poem::prevPoem(id);
+}
+
+bool GameSence401::init() {
+    if (!Screen::init()) {
+        return false;
+    }
+    if (changeBgMusic) {
+        GameUtil::startBackgroundMusic("bgmusic_game401.mp3", false);
+    }
+    Platform::get().settings().setIntegerForKey("itemId_game401", id);
+    resultShown_ = false;
+    dragged_ = nullptr;
+    resultBack_ = resultRetry_ = resultNext_ = resultStudy_ = nullptr;
+
+    readPoem();
+    randomArrayOrder(cellCount_);
+
+    addBackground("game401_gamebg.png");
+    addBottomButtons();
+    addTitlePlate();
+    addTargetFontBg();
+    addSelectFontLabel();
+
+    registerListeners();
+    schedulePeriodic(kPeriod);
+    return true;
+}
+
+void GameSence401::readPoem() {
+    grid_ = QuizGrid(quiz_poem::lineLength(*texts_, id));
+    cellCount_ = grid_.cellCount();
+    int k = 0;
+    for (int r = 1; r <= QuizGrid::kRows; ++r) {
+        for (int c = 1; c <= grid_.perLine(); ++c) {
+            ++k;
+            answers_[k] = choices_[k] = quiz_poem::piece(*texts_, r, id, c);
+            filled_[k] = false;
+        }
+    }
+}
+
+void GameSence401::randomArrayOrder(int n) {
+    shuffleSlots(choices_, n, [] { return std::rand(); });
+}
+
+void GameSence401::addBottomButtons() {
+    backButton_ = addSprite("game401_gamebtn_back.png", 15, kBottomY, kButtonScale, 3);
+    prevButton_ = addSprite("game401_btn_prev.png", 38.5f, kBottomY, kButtonScale);
+    studyButton_ = addSprite("game401_btn_answer.png", 61.5f, kBottomY, kButtonScale);
+    nextButton_ = addSprite("game401_btn_next.png", 85, kBottomY, kButtonScale);
+}
+
+void GameSence401::addTitlePlate() {
+    Sprite* plate = addSprite("game401_game_titlebg.png", 50, 84, 1);
+    plate->setScale(W / kDesignWidth * 0.8f, H / kDesignHeight * 0.35f);
+
+    Label* number = addLabel(formatInto(nameBuffer_, "%d", id), kFont, 30, 2, 87.5f, 0.5f);
+    number->setAnchorPoint(Vec2(0, 0.5f));
+    number->setColor(kWhite);
+    addLabel(quiz_poem::title(*texts_, id), kFont, 66, 50, 84, 0.5f)->setColor(kWhite);
+    addLabel(quiz_poem::author(*texts_, id), kFont, 40, 90, 81, 0.5f)->setColor(kWhite);
+}
+
+void GameSence401::addTargetFontBg() {
+    for (int k = 1; k <= cellCount_; ++k) {
+        cellPictures_[k] = addSprite("game401_font_bg.png", grid_.cellX(k), grid_.cellY(k),
+                                     grid_.cellScale(), 0, k);
+    }
+}
+
+void GameSence401::addSelectFontLabel() {
+    for (int k = 1; k <= cellCount_; ++k) {
+        Label* l =
+            addLabel(choices_[k], kFont, grid_.fontSize(), grid_.cellX(k), grid_.looseY(k), 0.5f);
+        l->setColor(kLooseColour);
+        l->setTag(kMovable);
+        looseCharacters_[k] = l;
+    }
+}
+
+Sprite* GameSence401::cellPicture(int k) const {
+    auto it = cellPictures_.find(k);
+    return it == cellPictures_.end() ? nullptr : it->second;
+}
+
+Label* GameSence401::looseCharacter(int k) const {
+    auto it = looseCharacters_.find(k);
+    return it == looseCharacters_.end() ? nullptr : it->second;
+}
+
+bool GameSence401::hits(Sprite* button, Vec2 p) {
+    return button && button->getBoundingBox().containsPoint(p);
+}
+
+bool GameSence401::onTouchBegan(Touch* touch, Event* event) {
+    Screen::onTouchBegan(touch, event);
+    const Vec2 p = touchPoint_;
+    if (resultShown_) {
+        touchResultButtons(p);
+    } else if (!touchBottomButtons(p)) {
+        pickUp(p);
+    }
+    return true;
+}
+
+bool GameSence401::touchResultButtons(Vec2 p) {
+    if (hits(resultBack_, p)) {
+        keyback();
+    } else if (hits(resultRetry_, p)) {
+        GameUtil::playButtonEffect();
+        openQuiz(id, true, TransitionKind::SplitCols);
+    } else if (hits(resultNext_, p)) {
+        GameUtil::playButtonEffect();
+        openQuiz(getNextId(), true, TransitionKind::RotoZoom);
+    } else if (hits(resultStudy_, p)) {
+        GameUtil::playButtonEffect();
+        openStudy();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool GameSence401::touchBottomButtons(Vec2 p) {
+    auto shown = [&](Sprite* button) { return button->isVisible() && hits(button, p); };
+    if (shown(backButton_)) {
+        keyback();
+    } else if (shown(studyButton_)) {
+        GameUtil::playButtonEffect();
+        openStudy();
+    } else if (shown(nextButton_)) {
+        GameUtil::playButtonEffect();
+        openQuiz(getNextId(), false, TransitionKind::SlideInR);
+    } else if (shown(prevButton_)) {
+        GameUtil::playButtonEffect();
+        openQuiz(getPrevId(), false, TransitionKind::SlideInL);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void GameSence401::pickUp(Vec2 p) {
+    for (int k = 1; k <= cellCount_; ++k) {
+        Label* l = looseCharacters_[k];
+        if (l->getTag() != 0 && l->getBoundingBox().containsPoint(p)) {
+            dragged_ = l;
+            GameUtil::playButtonEffect();
+            l->setLocalZOrder(kRaisedZ);
+            return;
+        }
+    }
+}
+
+void GameSence401::onTouchMoved(Touch* touch, Event*) {
+    if (dragged_) {
+        dragged_->setPosition(touch->getLocation());
+    }
+}
+
+void GameSence401::onTouchEnded(Touch*, Event*) {
+    if (dragged_) {
+        changeAnswerState(dragged_);
+        dragged_ = nullptr;
+    }
+}
+
+bool GameSence401::changeAnswerState(Label* dropped) {
+    const Rect box = dropped->getBoundingBox();
+    for (int k = 1; k <= cellCount_; ++k) {
+        Sprite* cell = cellPictures_[k];
+        if (!cell->getBoundingBox().intersects(box)) {
+            continue;
+        }
+        const Vec2 at = cell->getPosition();
+        if (filled_[k]) {
+            playEffect("game401_wrong.mp3");
+            return false;
+        }
+        if (dropped->getString() != answers_[k]) {
+            playEffect("game401_answer_wrong.mp3");
+            showIsRightAnim(false, at.x, at.y);
+            return false;
+        }
+        playEffect("game401_answer_right.mp3");
+        filled_[k] = true;
+        dropped->setTag(0);
+        dropped->setColor(kWhite);
+        dropped->runAction(MoveTo::create(1.0f, at));
+        showIsRightAnim(true, at.x, at.y);
+        if (isAnswerFinish()) {
+            playEffect("game401_gate_success.mp3");
+            resultShown_ = true;
+            showResult();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GameSence401::isAnswerFinish() const {
+    for (int k = 1; k <= cellCount_; ++k) {
+        auto it = filled_.find(k);
+        if (it == filled_.end() || !it->second) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameSence401::showIsRightAnim(bool right, float x, float y) {
+    auto mark = Sprite::create(right ? "game401_answer_right.png" : "game401_answer_wrong.png");
+    mark->setPosition(Vec2(x, y));
+    applyScale(mark.get(), 0.25f);
+    Sprite* shown = add(std::move(mark), 2);
+    shown->runAction(Sequence::create(Blink::create(1.2f, 3), RemoveSelf::create()));
+}
+
+void GameSence401::showResult() {
+    for (Sprite* b : {backButton_, prevButton_, studyButton_, nextButton_}) {
+        b->setVisible(false);
+    }
+    addSprite("resultbg.png", 50, 50, 1, 3);
+    auto win = Sprite::create("game401_img_win.png");
+    win->setPosition(at(50, 27));
+    applyUniformScale(win.get(), 1);
+    Sprite* shown = add(std::move(win), 3);
+    auto shrink = ScaleBy::create(0.5f, 0.1f);
+    auto grow = shrink->reverse();
+    shown->runAction(Sequence::create(RotateBy::create(0.9f, 360), shrink, grow));
+
+    resultBack_ = addSprite("game401_gamebtn_back.png", 15, kBottomY, kButtonScale, 3);
+    resultRetry_ = addSprite("game401_gamebtn_refresh.png", 38.5f, kBottomY, kButtonScale, 3);
+    resultStudy_ = addSprite("game401_gamebtn_study.png", 61.5f, kBottomY, kButtonScale, 3);
+    resultNext_ = addSprite("game401_gamebtn_next.png", 85, kBottomY, kButtonScale, 3);
+}
+
+void GameSence401::openQuiz(int poem, bool music, TransitionKind kind) {
+    id = poem;
+    changeBgMusic = music;
+    Platform::get().director().replaceScene(sceneFor(Route::GameSence401, poem, music), kind, 1.0f);
+}
+
+void GameSence401::openStudy() {
+    Platform::get().director().replaceScene(sceneFor(Route::GameSence401Study, id),
+                                            TransitionKind::SplitRows, 1.0f);
+}
+
+void GameSence401::keyback() {
+    GameUtil::playButtonEffect();
+    Platform::get().director().replaceScene(sceneFor(Route::Game401Gate, id),
+                                            TransitionKind::FadeDownTiles, 1.0f);
+}

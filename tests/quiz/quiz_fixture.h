@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "driver/node_query.h"
+#include "platform/media/audio_log.h"
+#include "platform/platform.h"
+#include "platform/scene/layer.h"
+#include "platform/system/settings_store.h"
+#include "quiz/game401_gate_sence.h"
+#include "quiz/game_sence401.h"
+#include "support/app_fixture.h"
+
+// Drives the quiz screens of a booted app on the fixture resources: poem 1
+// has five characters a line (明, 月 and 头 twice), poem 2 seven, poem 6 six,
+// poem 4 no keys at all.
+class QuizFixture : public AppFixture {
+  protected:
+    stage::Platform& platform() { return session().platform(); }
+    stage::SettingsStore& settings() { return platform().settings(); }
+    stage::Director& director() { return platform().director(); }
+
+    template <class T>
+    T* screen() {
+        stage::Scene* scene = director().getRunningScene();
+        if (!scene) {
+            return nullptr;
+        }
+        for (auto& child : scene->getChildren()) {
+            if (auto* s = dynamic_cast<T*>(child.get())) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
+    GameSence401* quiz() { return screen<GameSence401>(); }
+
+    // From the menu (booted on first use) straight to a screen, as the
+    // screen before it would open it.
+    void show(const std::function<std::shared_ptr<stage::Scene>()>& factory,
+              const std::string& name) {
+        if (!session_) {
+            startToMenu();
+        }
+        director().replaceScene(factory());
+        session().frame();
+        ASSERT_TRUE(waitForScreen(name));
+    }
+    void openQuiz(int poem, bool music = true) {
+        show([&] { return GameSence401::createScene(poem, music); }, "GameSence401");
+    }
+    void openList(int poem) {
+        show([&] { return Game401GateSence::createScene(poem); }, "Game401GateSence");
+    }
+    // The kind of the transition a move just asked for (it starts at the next frame).
+    stage::TransitionKind transition() {
+        if (!director().isInTransition()) {
+            session().frame();
+        }
+        return director().transitionKind();
+    }
+
+    // The audio requests of one channel and op, in order, by file.
+    std::vector<std::string> played(const std::string& channel, const std::string& op = "play") {
+        std::vector<std::string> files;
+        for (const auto& e : platform().audioLog().entries()) {
+            if (e.channel == channel && e.op == op) {
+                files.push_back(e.file);
+            }
+        }
+        return files;
+    }
+    int count(const std::string& channel, const std::string& file) {
+        int n = 0;
+        for (const auto& f : played(channel)) {
+            n += f == file;
+        }
+        return n;
+    }
+    int effects(const std::string& file = "ef_btn.mp3") { return count("effect", file); }
+
+    // A point in window pixels as the driver's percent.
+    float xPercent(stage::Vec2 p) { return p.x / director().getWinSize().width * 100; }
+    float yPercent(stage::Vec2 p) { return p.y / director().getWinSize().height * 100; }
+    void down(stage::Vec2 p) { session().down(xPercent(p), yPercent(p)); }
+    void move(stage::Vec2 p) { session().move(xPercent(p), yPercent(p)); }
+    void up(stage::Vec2 p) { session().up(xPercent(p), yPercent(p)); }
+    void tapAt(stage::Vec2 p) { session().tap(xPercent(p), yPercent(p)); }
+    void drag(stage::Vec2 from, stage::Vec2 to) {
+        down(from);
+        move((from + to) * 0.5f);
+        move(to);
+        up(to);
+    }
+    stage::Vec2 centre(const stage::Node* n) { return node_query::centre(*n); }
+
+    // Drags loose character `slot` onto the centre of cell `cell`.
+    void dropOn(int slot, int cell) {
+        drag(centre(quiz()->looseCharacter(slot)), centre(quiz()->cellPicture(cell)));
+    }
+    // A movable loose character showing `character`, 0 when none.
+    int movableSlotOf(const std::string& character, int after = 0) {
+        for (int k = after + 1; k <= quiz()->grid().cellCount(); ++k) {
+            auto* l = quiz()->looseCharacter(k);
+            if (l->getTag() != 0 && l->getString() == character) {
+                return k;
+            }
+        }
+        return 0;
+    }
+    // Fills cells first..last with right drops.
+    void fillCells(int first, int last) {
+        for (int k = first; k <= last; ++k) {
+            int slot = movableSlotOf(quiz()->answers().at(k));
+            ASSERT_NE(slot, 0) << "no loose character for cell " << k;
+            dropOn(slot, k);
+        }
+    }
+
+    // Topmost node showing a picture, null when none.
+    stage::Node* picture(const std::string& name) {
+        stage::Node* found = nullptr;
+        node_query::forEach(director().getRunningScene(), [&](stage::Node& n) {
+            stage::NodeInfo info;
+            n.inspect(info);
+            if (info.picture == name) {
+                found = &n;
+            }
+        });
+        return found;
+    }
+    int pictures(const std::string& name) {
+        int n = 0;
+        node_query::forEach(director().getRunningScene(), [&](stage::Node& node) {
+            stage::NodeInfo info;
+            node.inspect(info);
+            n += info.picture == name;
+        });
+        return n;
+    }
+};

@@ -1,0 +1,182 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/game_util.h"
+#include "menu/gate_sence.h"
+#include "quiz/quiz_fixture.h"
+
+using namespace stage;
+
+namespace {
+
+class QuizListTest : public QuizFixture {
+  protected:
+    struct Card {
+        Node* node = nullptr;
+        std::string number, title, author;
+    };
+    Game401GateSence* list() { return screen<Game401GateSence>(); }
+
+    // The cards the list holds now, each with its three labels by their tags.
+    std::vector<Card> cards() {
+        std::vector<Card> out;
+        ListView* view = list()->poemList();
+        for (auto& child : view->getInnerContainer()->getChildren()) {
+            auto text = [&](int tag) {
+                auto* l = dynamic_cast<Label*>(child->getChildByTag(tag));
+                return l ? l->getString() : std::string("?");
+            };
+            out.push_back({child.get(), text(1), text(2), text(3)});
+        }
+        return out;
+    }
+    // The card nearest the list's centre and how far off it is, in pixels.
+    std::pair<int, float> centred() {
+        float listX = centre(list()->poemList()).x;
+        int best = 0;
+        float off = 1e9f;
+        for (auto& c : cards()) {
+            float d = std::fabs(centre(c.node).x - listX);
+            if (c.node->isVisible() && d < off) {
+                off = d;
+                best = std::stoi(c.number);
+            }
+        }
+        return {best, off};
+    }
+    Card card(int poem) {
+        for (auto& c : cards()) {
+            if (c.number == std::to_string(poem)) {
+                return c;
+            }
+        }
+        return {};
+    }
+    // From a quiet menu through the gate's module 2.
+    void openFromGate() {
+        startToMenu();
+        settings().setIntegerForKey("appUseTime_new", 1);
+        show([] { return GateSence::createScene(2, true); }, "GateSence");
+        session().tap(50, 45);
+        ASSERT_TRUE(waitForScreen("Game401GateSence"));
+    }
+};
+
+TEST_F(QuizListTest, FortyCardsWithNumberTitleAndAuthor) {
+    openList(1);
+    ListView* view = list()->poemList();
+    EXPECT_EQ(view->getDirection(), ScrollView::Direction::Horizontal);
+    EXPECT_TRUE(view->isBounceEnabled());
+    EXPECT_FLOAT_EQ(view->getItemsMargin(), 10);
+    EXPECT_EQ(view->itemCount(), 40u);
+    EXPECT_EQ(card(1).title, "静夜思");
+    EXPECT_EQ(card(1).author, "李白");
+    EXPECT_EQ(card(1).number, "1");
+    // A card is 0.45 x 0.4 of its picture (560 x 700).
+    Size size = card(1).node->getContentSize();
+    EXPECT_FLOAT_EQ(size.width, 252);
+    EXPECT_FLOAT_EQ(size.height, 280);
+    auto* number = dynamic_cast<Label*>(card(1).node->getChildByTag(1));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getAnchorPoint().x, 0);
+    EXPECT_FLOAT_EQ(number->getPositionX(), 25.2f);
+    EXPECT_EQ(number->getFontSize(), 30);
+    EXPECT_EQ(number->getFontName(), "fonts/huawenyuanti.ttf");
+    EXPECT_EQ(number->getColor(), Color3B(0, 0, 0));
+}
+
+TEST_F(QuizListTest, APoemWithoutKeysShowsItsNumberAndTwoEmptyLabels) {
+    openList(4);
+    Card c = card(4);
+    ASSERT_NE(c.node, nullptr);
+    EXPECT_EQ(c.number, "4");
+    EXPECT_EQ(c.title, "");
+    EXPECT_EQ(c.author, "");
+}
+
+TEST_F(QuizListTest, OpensCentredOnTheStoredPoem) {
+    for (int poem : {1, 17, 40}) {
+        SCOPED_TRACE(poem);
+        openList(poem);
+        auto [centredPoem, off] = centred();
+        EXPECT_EQ(centredPoem, poem);
+        if (poem == 17) {
+            EXPECT_LT(off, 1);
+        }
+    }
+}
+
+TEST_F(QuizListTest, TheGateOpensItOnTheStoredPoemOrOne) {
+    openFromGate();
+    EXPECT_EQ(Game401GateSence::itemId, 1);
+    EXPECT_EQ(centred().first, 1);
+    EXPECT_EQ(count("music", "bgmusic_game401_gate.mp3"), 1);
+
+    settings().setIntegerForKey("itemId_game401", 23);
+    show([] { return GateSence::createScene(2, true); }, "GateSence");
+    session().tap(50, 45);
+    ASSERT_TRUE(waitForScreen("Game401GateSence"));
+    EXPECT_EQ(Game401GateSence::itemId, 23);
+    EXPECT_EQ(centred(), std::make_pair(23, centred().second));
+    EXPECT_LT(centred().second, 1);
+}
+
+TEST_F(QuizListTest, LiftingOnACardOpensItsQuizThroughAFade) {
+    openList(17);
+    int before = effects();
+    session().down(50, 45);
+    EXPECT_EQ(effects(), before) << "chosen on the lift only";
+    session().up(50, 45);
+    EXPECT_EQ(effects(), before + 1);
+    EXPECT_EQ(transition(), TransitionKind::Fade);
+    ASSERT_TRUE(waitForScreen("GameSence401"));
+    EXPECT_EQ(GameSence401::id, 17);
+    EXPECT_TRUE(GameSence401::changeBgMusic);
+}
+
+TEST_F(QuizListTest, SwipingWithoutLiftingOnACardOpensNothing) {
+    openList(17);
+    int before = effects();
+    session().down(50, 45);
+    for (float x = 48; x >= 20; x -= 4) {
+        session().move(x, 45);
+    }
+    session().up(20, 45);
+    session().wait(1.5);
+    EXPECT_EQ(session().screenName(), "Game401GateSence");
+    EXPECT_EQ(effects(), before);
+}
+
+TEST_F(QuizListTest, BackButtonAndBackKeyReturnToTheGateOnTheQuizModule) {
+    openFromGate();
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        int before = effects();
+        if (byKey) {
+            session().key(6);
+        } else {
+            session().down(10, 7);
+            EXPECT_EQ(effects(), before) << "the back button acts on the lift";
+            session().up(10, 7);
+        }
+        EXPECT_EQ(effects(), before + 1);
+        EXPECT_EQ(transition(), TransitionKind::FlipX);
+        ASSERT_TRUE(waitForScreen("GateSence"));
+        EXPECT_EQ(GateSence::itemNo, 2);
+        EXPECT_TRUE(GateSence::changeBgMusic);
+        session().tap(50, 45);
+        ASSERT_TRUE(waitForScreen("Game401GateSence"));
+    }
+}
+
+TEST_F(QuizListTest, MusicStartsOnlyWhileSoundIsOn) {
+    openList(1);
+    EXPECT_EQ(count("music", "bgmusic_game401_gate.mp3"), 1);
+    GameUtil::isSoundOpen = false;
+    openList(2);
+    GameUtil::isSoundOpen = true;
+    EXPECT_EQ(count("music", "bgmusic_game401_gate.mp3"), 1);
+}
+
+}  // namespace

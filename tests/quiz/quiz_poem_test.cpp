@@ -1,0 +1,75 @@
+#include "quiz/quiz_poem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/system/text_store.h"
+
+namespace {
+
+stage::TextStore store(const std::map<std::string, std::string>& values) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    for (auto& [k, v] : values) {
+        xml += "<key>" + k + "</key><string>" + v + "</string>";
+    }
+    xml += "</dict></plist>";
+    stage::TextStore texts;
+    EXPECT_TRUE(texts.loadFromXml(xml));
+    return texts;
+}
+
+}  // namespace
+
+TEST(QuizPoemTest, TitlesAndAuthorsJoinTheirPiecesInOrder) {
+    auto texts = store({{"game401_t_9_num", "3"},
+                        {"game401_ti_9_1", "静"},
+                        {"game401_ti_9_3", "思"},
+                        {"game401_ti_9_2", "夜"},
+                        {"game401_ti_9_4", "多"},  // beyond the count
+                        {"game401_a_9_num", "2"},
+                        {"game401_au_9_1", "李"},
+                        {"game401_au_9_2", "白"}});
+    EXPECT_EQ(quiz_poem::title(texts, 9), "静夜思");
+    EXPECT_EQ(quiz_poem::author(texts, 9), "李白");
+}
+
+TEST(QuizPoemTest, MissingCountsGiveEmptyTexts) {
+    auto texts = store({{"game401_ti_5_1", "静"},
+                        {"game401_au_5_1", "李"},
+                        {"game401_c1_5_1", "床"},
+                        {"game401_t_6_num", "two"},
+                        {"game401_c_6_num", "-4"},
+                        {"game401_c1_6_1", "床"}});
+    for (int poem : {5, 6}) {
+        SCOPED_TRACE(poem);
+        EXPECT_EQ(quiz_poem::title(texts, poem), "");
+        EXPECT_EQ(quiz_poem::author(texts, poem), "");
+        EXPECT_EQ(quiz_poem::lineLength(texts, poem), 0);
+        EXPECT_EQ(quiz_poem::line(texts, 1, poem), "");
+    }
+}
+
+TEST(QuizPoemTest, LineKeysPutTheLineFirstWithoutASeparator) {
+    auto texts = store({{"game401_c_12_num", "2"},
+                        {"game401_c1_12_1", "甲"},
+                        {"game401_c1_12_2", "乙"},
+                        {"game401_c4_12_2", "丁"},
+                        {"game401_c_1_num", "1"},
+                        {"game401_c2_1_1", "错"}});  // line 2, poem 1 — not line 21 of poem 2
+    EXPECT_EQ(quiz_poem::lineLength(texts, 12), 2);
+    EXPECT_EQ(quiz_poem::piece(texts, 1, 12, 2), "乙");
+    EXPECT_EQ(quiz_poem::line(texts, 1, 12), "甲乙");
+    EXPECT_EQ(quiz_poem::line(texts, 4, 12), "丁");  // a missing piece is empty
+    EXPECT_EQ(quiz_poem::piece(texts, 2, 1, 1), "错");
+}
+
+TEST(QuizPoemTest, NextAndPreviousWrapAtFortyAndOne) {
+    struct Case {
+        int poem, next, prev;
+    };
+    for (Case c : {Case{1, 2, 40}, Case{2, 3, 1}, Case{39, 40, 38}, Case{40, 1, 39}}) {
+        EXPECT_EQ(quiz_poem::nextPoem(c.poem), c.next) << c.poem;
+        EXPECT_EQ(quiz_poem::prevPoem(c.poem), c.prev) << c.poem;
+    }
+}
