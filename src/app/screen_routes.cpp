@@ -13,6 +13,7 @@
 #include "platform/scene/layer.h"
 #include "quiz/game401_gate_sence.h"
 #include "quiz/game_sence401.h"
+#include "quiz/game_sence401_study.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -40,9 +41,10 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game401GateSence::createScene(arg);
         case Route::GameSence401:
             return GameSence401::createScene(arg, flag);
+        case Route::GameSence401Study:
+            return GameSence401Study::createScene(arg);
         case Route::Game630Search:
         case Route::Game630Detail:
-        case Route::GameSence401Study:
         case Route::Game590Gate:
         case Route::Game590Game:
         case Route::Game51Gate:
