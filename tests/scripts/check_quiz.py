@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Plays the fill-in quiz through the real binary on the full resources: the
+list from the gate, poem 3 chosen, one wrong drop, every character dragged
+onto its cell, the result panel, its next to poem 4, the study mode's
+recordings, and back to the quiz and the list. It reads the grid only off the
+dump and the answers only from the quiz data in "strings.plist".
+
+usage: check_quiz.py VELMORA RESOURCES SCRIPTS_DIR
+Exits 77 (skipped) when RESOURCES is not the full resource folder.
+"""
+import os
+import plistlib
+import sys
+import tempfile
+
+from driver_run import Checks, load as load_dump, run_script
+
+velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
+SKIP = 77
+POEM = 3
+ROWS = ("title", "author", "content1", "content2", "content3", "content4")
+check = Checks()
+
+
+def strings():
+    path = os.path.join(resources, "strings.plist")
+    if not os.path.exists(path):
+        return None
+    with open(path, "rb") as f:
+        return plistlib.load(f)
+
+
+def answers(s, poem):
+    n = int(s["game401_c_%d_num" % poem])
+    return [s["game401_c%d_%d_%d" % (r, poem, c)] for r in range(1, 5) for c in range(1, n + 1)]
+
+
+def joined(s, count_key, piece_key, poem):
+    return "".join(s[piece_key % (poem, j)] for j in range(1, int(s[count_key % poem]) + 1))
+
+
+def title(s, poem):
+    return joined(s, "game401_t_%d_num", "game401_ti_%d_%d", poem)
+
+
+def line(s, r, poem):
+    n = int(s["game401_c_%d_num" % poem])
+    return "".join(s["game401_c%d_%d_%d" % (r, poem, c)] for c in range(1, n + 1))
+
+
+def cells(dump):
+    """The cell pictures by their tags 1..4N: centres in window pixels."""
+    found = {n["tag"]: (n["x"], n["y"]) for n in dump["nodes"]
+             if n["type"] == "Sprite" and n["picture"] == "game401_font_bg.png"}
+    return [found[k] for k in sorted(found)]
+
+
+def loose(dump):
+    """The movable characters (tag 1) in draw order: [text, x, y]."""
+    return [[n["text"], n["x"], n["y"]] for n in dump["nodes"]
+            if n["type"] == "Label" and n["tag"] == 1]
+
+
+def labels(dump):
+    return [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["onscreen"]]
+
+
+def effects(dump, file):
+    return sum(1 for e in dump["audio"]
+               if e["channel"] == "effect" and e["op"] == "play" and e["file"] == file)
+
+
+def shown(dump, picture):
+    return [n for n in dump["nodes"] if n["picture"] == picture and n["onscreen"]]
+
+
+def centred_card(dump):
+    """The number on the card nearest the middle of the window."""
+    w = dump["window"][0]
+    cards = [n for n in dump["nodes"]
+             if n["type"] == "Button" and n["picture"] == "game401_gate_listbg.png"]
+    if not cards:
+        return None
+    card = min(cards, key=lambda n: abs(n["x"] - w / 2))
+    x0, y0, x1, y1 = card["box"]
+    numbers = [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["text"]
+               and n["text"].isdigit() and x0 <= n["x"] <= x1 and y0 <= n["y"] <= y1]
+    return int(numbers[0]) if numbers else None
+
+
+def drag(dump, start, end):
+    w, h = dump["window"]
+    pct = lambda p: "%.4f %.4f" % (p[0] / w * 100, p[1] / h * 100)
+    return ["down " + pct(start), "move " + pct(end), "up " + pct(end)]
+
+
+def main():
+    s = strings()
+    if not s or "game401_c_40_num" not in s or \
+            not os.path.exists(os.path.join(resources, "game401_shi_4_title.mp3")):
+        print("the full resource folder is not built: skipped")
+        return SKIP
+    want = answers(s, POEM)
+    with open(os.path.join(scripts, "quiz_open.script")) as f:
+        opening = f.read()
+    with open(os.path.join(scripts, "quiz_done.script")) as f:
+        closing = f.read()
+
+    with tempfile.TemporaryDirectory() as work:
+        def run(name, text):
+            data = os.path.join(work, "data_" + name)
+            os.mkdir(data)
+            path = os.path.join(work, name + ".script")
+            with open(path, "w") as f:
+                f.write(text)
+            run_script(velmora, resources, data, path, work)
+
+        def load(name):
+            return load_dump(os.path.join(work, name))
+
+        run("open", opening)
+        d = load("list.json")
+        check(d["screen"] == "Game401GateSence", "the gate's module 2 is the quiz list")
+        check(centred_card(d) == 1, "a first visit centres poem 1")
+        quiz = load("quiz.json")
+        check(quiz["screen"] == "GameSence401", "choosing card 3 opens the quiz")
+        check(quiz["settings"].get("itemId_game401") == POEM, "the quiz stores its poem")
+        check(title(s, POEM) in labels(quiz), "the quiz shows poem 3's title")
+        grid, chars = cells(quiz), loose(quiz)
+        check(len(grid) == len(want) and sorted(c[0] for c in chars) == sorted(want),
+              "%d cells and the poem's characters loose below them" % len(want))
+        if check.failures:
+            return report()
+
+        # One wrong drop on cell 1, then every character onto its cell.
+        wrong = next(i for i, c in enumerate(chars) if c[0] != want[0])
+        moves = drag(quiz, chars[wrong][1:], grid[0]) + ["dump wrong.json"]
+        chars[wrong][1:] = grid[0]
+        used = set()
+        for k, ch in enumerate(want):
+            i = next(i for i, c in enumerate(chars) if c[0] == ch and i not in used)
+            used.add(i)
+            moves += drag(quiz, chars[i][1:], grid[k])
+        run("done", opening + "\n" + "\n".join(moves) + "\n" + closing)
+
+        again = load("quiz.json")
+        check(cells(again) == grid and [c[0] for c in loose(again)] == [c[0] for c in loose(quiz)],
+              "the same grid on the second run")
+        d = load("wrong.json")
+        check(effects(d, "game401_answer_wrong.mp3") == 1, "the wrong drop plays the wrong sound")
+        left = [c for c in loose(d) if abs(c[1] - grid[0][0]) < 1 and abs(c[2] - grid[0][1]) < 1]
+        check(len(left) == 1 and left[0][0] == chars[wrong][0],
+              "the wrong character stays where it was dropped, still movable")
+        marks = [n for n in d["nodes"] if n["picture"] == "game401_answer_wrong.png"]
+        check(len(marks) == 1 and abs(marks[0]["x"] - grid[0][0]) < 1 and
+              abs(marks[0]["y"] - grid[0][1]) < 1, "and the cell has the (blinking) wrong mark")
+
+        d = load("done.json")
+        check(effects(d, "game401_answer_right.mp3") == len(want), "a right sound per cell")
+        check(effects(d, "game401_gate_success.mp3") == 1, "the success sound")
+        check(loose(d) == [], "every character is locked")
+        placed = {(round(n["x"]), round(n["y"])): n["text"] for n in d["nodes"]
+                  if n["type"] == "Label" and n["tag"] == 0}
+        check([placed.get((round(x), round(y))) for x, y in grid] == want,
+              "each cell holds its character")
+        check(shown(d, "resultbg.png") and shown(d, "game401_img_win.png"), "the result panel")
+        check(not shown(d, "game401_btn_next.png") and shown(d, "game401_gamebtn_next.png"),
+              "the bottom buttons give way to the panel's")
+
+        d = load("next.json")
+        check(d["screen"] == "GameSence401" and d["settings"].get("itemId_game401") == POEM + 1,
+              "the panel's next opens poem 4")
+        check(title(s, POEM + 1) in labels(d), "showing poem 4's title")
+
+        d = load("study.json")
+        check(d["screen"] == "GameSence401Study", "the study button opens the study mode")
+        rows = [title(s, 4), joined(s, "game401_a_%d_num", "game401_au_%d_%d", 4)] + \
+               [line(s, r, 4) for r in range(1, 5)]
+        check(all(r in labels(d) for r in rows), "with poem 4's six rows")
+
+        d = load("study_play.json")
+        walked = [e["file"] for e in d["audio"] if e["channel"] == "music" and e["op"] == "play"
+                  and e["file"].startswith("game401_shi_")]
+        expected = ["game401_shi_4_%s.mp3" % r for r in ROWS]
+        check(walked[:6] == expected and len(walked) > 6 and walked[6] == expected[0],
+              "play walks the six recordings on the music channel and starts again: %s" % walked)
+
+        d = load("back_quiz.json")
+        check(d["screen"] == "GameSence401" and title(s, 4) in labels(d), "back: the quiz of poem 4")
+        d = load("back_list.json")
+        check(d["screen"] == "Game401GateSence", "back again: the list")
+        check(centred_card(d) == 4, "centred on poem 4: %s" % centred_card(d))
+    return report()
+
+
+def report():
+    for f in check.failures:
+        print("FAILED:", f)
+    return 1 if check.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
