@@ -212,6 +212,12 @@ void GameSence401::onTouchEnded(Touch*, Event*) {
     }
 }
 
+// A cancelled drag is not judged, and the character stays where it was let go;
+// a later touch must not carry it off.
+void GameSence401::onTouchCancelled(Touch*, Event*) {
+    dragged_ = nullptr;
+}
+
 bool GameSence401::changeAnswerState(Label* dropped) {
     const Rect box = dropped->getBoundingBox();
     for (int k = 1; k <= cellCount_; ++k) {

@@ -47,6 +47,7 @@ class GameSence401 : public Screen {
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
     void onTouchMoved(stage::Touch* touch, stage::Event* event) override;
     void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
+    void onTouchCancelled(stage::Touch* touch, stage::Event* event) override;
 
   private:
     // Loose characters still movable carry this tag; locked ones 0.

@@ -164,6 +164,25 @@ TEST_F(QuizGameTest, AWrongDropIsMarkedLeftWhereItFellAndCanBeTakenAgain) {
     EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
 }
 
+TEST_F(QuizGameTest, ACancelledDragIsNotJudgedAndTheNextTouchLeavesItAlone) {
+    openJingYeSi();
+    int slot = movableSlotOf("床");
+    Label* l = quiz()->looseCharacter(slot);
+    Vec2 cell = centre(quiz()->cellPicture(1));
+    down(centre(l));
+    move(cell);
+    platform().events().touchCancelled(1);
+    session().frame();
+    EXPECT_FALSE(quiz()->filled().at(1));
+    expectAt(l, cell);
+
+    size_t before = played("effect").size();
+    drag(Vec2(240, 110), Vec2(300, 120));  // a touch on no character
+    EXPECT_TRUE(effectsSince(before).empty());
+    expectAt(l, cell);
+    EXPECT_FALSE(quiz()->filled().at(1));
+}
+
 TEST_F(QuizGameTest, ARightDropLocksTheCharacterIntoItsCell) {
     openJingYeSi();
     int slot = movableSlotOf("床");
