@@ -23,6 +23,9 @@ class Game401GateSence : public Screen {
     void selectedItemEventScrollView(stage::Widget* sender, stage::ScrollView::EventType type);
 
     stage::ListView* poemList() const { return listView_; }
+    // The list's rows: card `index` (0-based), made anew or refilled from a
+    // row that left the view.
+    std::shared_ptr<stage::Widget> card(ssize_t index, std::shared_ptr<stage::Widget> reuse);
 
   protected:
     void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
@@ -31,8 +34,6 @@ class Game401GateSence : public Screen {
     enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
 
     void addPoemList();
-    // Card `index` (0-based), made anew or refilled from a row that left the view.
-    std::shared_ptr<stage::Widget> card(ssize_t index, std::shared_ptr<stage::Widget> reuse);
     std::shared_ptr<stage::Widget> emptyCard();
 
     stage::Size cardSize_;

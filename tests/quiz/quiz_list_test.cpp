@@ -95,6 +95,21 @@ TEST_F(QuizListTest, APoemWithoutKeysShowsItsNumberAndTwoEmptyLabels) {
     EXPECT_EQ(c.author, "");
 }
 
+TEST_F(QuizListTest, ARecycledCardIsRefilledWhole) {
+    openList(1);
+    auto row = list()->card(0, nullptr);
+    auto text = [&](int tag) { return static_cast<Label*>(row->getChildByTag(tag))->getString(); };
+    EXPECT_EQ(text(2), "静夜思");
+    auto reused = list()->card(3, row);
+    EXPECT_EQ(reused.get(), row.get());
+    EXPECT_EQ(text(1), "4");
+    EXPECT_EQ(text(2), "") << "no title left over from poem 1";
+    EXPECT_EQ(text(3), "");
+    list()->card(1, row);
+    EXPECT_EQ(text(1), "2");
+    EXPECT_EQ(text(2), "早发白帝城");
+}
+
 TEST_F(QuizListTest, OpensCentredOnTheStoredPoem) {
     for (int poem : {1, 17, 40}) {
         SCOPED_TRACE(poem);
