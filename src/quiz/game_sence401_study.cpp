@@ -16,9 +16,9 @@ const Color3B kBlue(146, 233, 254);
 // Rows lie 60 design units apart.
 constexpr float kRowStep = 60;
 const float kRowFontSizes[RowPlayback::kRows] = {70, 60, 66, 66, 66, 66};
-const char* const kRecordingSuffixes[RowPlayback::kRows] = {"_title.mp3",    "_author.mp3",
-                                                            "_content1.mp3", "_content2.mp3",
-                                                            "_content3.mp3", "_content4.mp3"};
+// Row recordings: "game401_shi_" + poem + part + ".mp3".
+const char* const kRecordingParts[RowPlayback::kRows] = {"_title",    "_author",   "_content1",
+                                                         "_content2", "_content3", "_content4"};
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void GameSence401Study::addRows() {
         rows_[i] = add(std::move(label));
         rows.nodes[i] = rows_[i];
         rows.recordings[i] =
-            formatInto(nameBuffer_, "%s%d%s", "game401_shi_", id, kRecordingSuffixes[i]);
+            formatInto(nameBuffer_, "%s%d%s%s", "game401_shi_", id, kRecordingParts[i], ".mp3");
         position.y -= H / kDesignHeight * kRowStep;
     }
     rows.light = [this](int r) {
