@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_util.h"
+#include "menu/gate_sence.h"
 #include "platform/base/wall_clock.h"
 #include "quiz/quiz_fixture.h"
 #include "quiz/slot_shuffle.h"
@@ -98,6 +99,11 @@ TEST_F(QuizGameTest, StoresThePoemOnEveryBuildSoTheListOpensOnIt) {
     EXPECT_EQ(settings().getIntegerForKey("itemId_game401", -1), 12);
     session().key(6);
     EXPECT_EQ(transition(), TransitionKind::FadeDownTiles);
+    ASSERT_TRUE(waitForScreen("Game401GateSence"));
+    EXPECT_EQ(Game401GateSence::itemId, 12);
+    // Later, and from the gate's quiz module too.
+    show([] { return GateSence::createScene(2, true); }, "GateSence");
+    session().tap(50, 45);
     ASSERT_TRUE(waitForScreen("Game401GateSence"));
     EXPECT_EQ(Game401GateSence::itemId, 12);
     openQuiz(3);
