@@ -8,6 +8,7 @@
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/list_row.h"
 
 using namespace stage;
 
@@ -24,30 +25,6 @@ const Vec2 kMiddle(0.5f, 0.5f);
 
 SettingsStore& settings() {
     return Platform::get().settings();
-}
-
-Label* addItemLabel(Widget* item, const std::string& value, float fontSize, float xRatio,
-                    Color3B color) {
-    auto label = Label::createWithSystemFont(value, "Arial", fontSize);
-    label->setTextColor(color);
-    label->setScale(0.5f);
-    label->setAnchorPoint(Vec2(0, 0.5f));
-    Size size = item->getContentSize();
-    label->setPosition(Vec2(size.width * xRatio, size.height / 2));
-    return item->add(std::move(label));
-}
-
-// A container of the button's size with the button in its middle.
-std::shared_ptr<Widget> itemWithButton(const std::string& normal, const std::string& pressed) {
-    auto button = Button::create(normal, pressed);
-    button->setScale9Enabled(true);
-    button->setTouchEnabled(true);
-    Size size = button->getContentSize();
-    auto item = Widget::create();
-    item->setContentSize(size);
-    button->setPosition(Vec2(size.width / 2, size.height / 2));
-    item->add(std::move(button));
-    return item;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/screen_routes.h"
 
+#include "ancient/game630_detail_sence.h"
+#include "ancient/game630_search_sence.h"
 #include "anthology/game120_detail_sence.h"
 #include "anthology/game120_play_set_sence.h"
 #include "anthology/game120_search_sence.h"
@@ -35,7 +37,9 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
         case Route::Game630PlaySet:
             return Game630PlaySetSence::createScene(arg);
         case Route::Game630Search:
+            return Game630SearchSence::createScene();
         case Route::Game630Detail:
+            return Game630DetailSence::createScene(arg);
         case Route::Game401Gate:
         case Route::GameSence401:
         case Route::GameSence401Study:
