@@ -15,9 +15,8 @@ class AncientSearchTest : public AncientFixture {
   protected:
     // Types the three criteria and touches the search button; the new screen's fade is over.
     void searchFor(const std::string& author, const std::string& title, const std::string& verse) {
-        for (const auto& [tag, value] : {std::pair<const char*, std::string>{"3", author},
-                                         {"1", title},
-                                         {"2", verse}}) {
+        for (const auto& [tag, value] :
+             {std::pair<const char*, std::string>{"3", author}, {"1", title}, {"2", verse}}) {
             ASSERT_TRUE(session().focus(tag)) << tag;
             session().erase(30);
             session().type(value);
@@ -82,11 +81,16 @@ TEST_F(AncientSearchTest, ASearchStoresItsCriteriaAndBuildsTheScreenAnew) {
         {"", "", "莲", {"江南"}},
         {"李白", "", "明月", {"静夜思"}},
         {"孟浩然", "", "明月", {}},
-        {"", "!", "", {"十三字节!", "二十五字节的题目..", "二十八字节诗歌题..", "四十九字节的诗歌.."}},
+        {"",
+         "!",
+         "",
+         {"十三字节!", "二十五字节的题目..", "二十八字节诗歌题..", "四十九字节的诗歌.."}},
         {"", "", "雪", {}},
         {"", "", "'", {}},
-        {"", "二十_字节", "", {"二十四字节的题目", "二十五字节的题目..", "二十七字节诗歌题..",
-                                "二十八字节诗歌题.."}},
+        {"",
+         "二十_字节",
+         "",
+         {"二十四字节的题目", "二十五字节的题目..", "二十七字节诗歌题..", "二十八字节诗歌题.."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.author + " / " + c.title + " / " + c.verse);
@@ -216,7 +220,8 @@ TEST_F(AncientSearchTest, RealCollectionListsEveryPoemAndAVerseCharacterNarrowsI
     ResourcesDbSqliteManager db(fullResourceDir() + "/");
     ASSERT_TRUE(db.openSqliteDatebase("gushici.db"));
     size_t all = db.searchData("SELECT id FROM t_shici").size();
-    size_t withMoon = db.searchData("SELECT id FROM t_shici WHERE instr(d_content, '月') > 0").size();
+    size_t withMoon =
+        db.searchData("SELECT id FROM t_shici WHERE instr(d_content, '月') > 0").size();
     db.closeDataBase();
     ASSERT_GT(withMoon, 0u);
     ASSERT_LT(withMoon, all);
