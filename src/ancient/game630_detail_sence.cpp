@@ -1,7 +1,6 @@
 #include "ancient/game630_detail_sence.h"
 
 #include "ancient/ancient_queries.h"
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
@@ -97,22 +96,14 @@ void Game630DetailSence::loadPoem() {
 }
 
 void Game630DetailSence::buildTexts() {
-    Label* title = addLabel(title_, "Arial", readerTitleFontSize(title_), 49, 85, 0.5f);
-    if (readerTitleWraps(title_)) {
-        title->setDimensions(800, 150);
-        title->setAlignment(TextHAlign::Center, TextVAlign::Top);
-    }
-    title->setTextColor(textColor_);
+    addTitle(title_, 49, 85);
     addLabel(author_, "Arial", 50, 49, 78, 0.5f)->setTextColor(textColor_);
 }
 
 void Game630DetailSence::buildPoemArea() {
     std::string text = content_;
     string_replace(text, "#", "\n\n");
-    auto label = Label::createWithSystemFont(text, "Arial", 49, Size(820, 1600), TextHAlign::Center,
-                                             TextVAlign::Top);
-    applyScale(label.get(), 0.5f);
-    label->setTextColor(textColor_);
+    auto label = makeAreaLabel(text, 49, Size(820, 1600), TextHAlign::Center);
     Label* poem = label.get();
     ScrollView* area = addTextPanel(this, at(7.5f, 47), Size(410, 200), Size(410, 800),
                                     W / kDesignWidth, H / kDesignHeight, std::move(label));
@@ -121,12 +112,9 @@ void Game630DetailSence::buildPoemArea() {
 }
 
 void Game630DetailSence::buildDescriptionArea() {
-    auto label = Label::createWithSystemFont(
-        "", "Arial", 36,
-        Size(desViewWidth_ * kLabelUnitsPerPoint, desContentHeight_ * kLabelUnitsPerPoint),
-        TextHAlign::Left, TextVAlign::Top);
-    applyScale(label.get(), 0.5f);
-    label->setTextColor(textColor_);
+    auto label = makeAreaLabel(
+        "", 36, Size(desViewWidth_ * kLabelUnitsPerPoint, desContentHeight_ * kLabelUnitsPerPoint),
+        TextHAlign::Left);
     desLabel_ = label.get();
     desScrollView_ = addTextPanel(this, at(10.5f, 21), Size(desViewWidth_, desViewHeight_),
                                   Size(desViewWidth_, desContentHeight_), W / kDesignWidth,

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
+#include "reader/search_box.h"
 
 using namespace stage;
 
@@ -82,19 +83,10 @@ void Game630SearchSence::addCaption(const char* key, float yPercent) {
 }
 
 EditBox* Game630SearchSence::addEditBox(float yPercent, int tag, const std::string& value) {
-    auto box = EditBox::create(Size(290, 60), "game630_search_editbox.png");
+    auto box = makeSearchBox({Size(290, 60), "game630_search_editbox.png", 20}, editFontSize_,
+                             text("game630_buxian"), this, value);
     box->setPosition(at(38, yPercent));
     applyScale(box.get(), 0.5f);
-    box->setFont("Marker Felt", float(editFontSize_));
-    box->setFontColor(Color3B::black());
-    box->setPlaceHolder(text("game630_buxian"));
-    box->setPlaceholderFontColor(Color3B{128, 128, 128});
-    box->setPlaceholderFontSize(float(editFontSize_));
-    box->setMaxLength(20);
-    box->setInputMode(EditBox::InputMode::SingleLine);
-    box->setDelegate(this);
-    box->setTouchEnabled(true);
-    box->setText(value);
     return add(std::move(box), 0, tag);
 }
 

@@ -1,7 +1,6 @@
 #include "anthology/game120_detail_sence.h"
 
 #include "anthology/anthology_queries.h"
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
@@ -74,12 +73,7 @@ void Game120DetailSence::loadPoem() {
 
 void Game120DetailSence::buildTexts() {
     addBackground("game120_detail_bg.png");
-    Label* title = addLabel(title_, "Arial", readerTitleFontSize(title_), 50, 82, 0.5f);
-    if (readerTitleWraps(title_)) {
-        title->setDimensions(800, 150);
-        title->setAlignment(TextHAlign::Center, TextVAlign::Top);
-    }
-    title->setTextColor(textColor_);
+    addTitle(title_, 50, 82);
     addLabel(author_, "Arial", 50, 50, 75, 0.5f)->setTextColor(textColor_);
     formatInto(kindBuffer_, "(%s)", kind_.c_str());
     addLabel(kindBuffer_, "Arial", 30, 80, 75, 0.5f)->setTextColor(textColor_);
@@ -91,23 +85,15 @@ void Game120DetailSence::buildTexts() {
 void Game120DetailSence::buildPoemPanel() {
     std::string text = poem_;
     string_replace(text, kStoredLineBreak, "\n\n");
-    auto label = Label::createWithSystemFont(text, "Arial", 50, Size(840, 4000), TextHAlign::Center,
-                                             TextVAlign::Top);
-    applyScale(label.get(), 0.5f);
-    label->setTextColor(textColor_);
     addTextPanel(this, at(7.5f, 34.5f), Size(420, 270), Size(420, 2000), W / kDesignWidth,
-                 H / kDesignHeight, std::move(label));
+                 H / kDesignHeight, makeAreaLabel(text, 50, Size(840, 4000), TextHAlign::Center));
 }
 
 void Game120DetailSence::buildIntroPanel() {
     std::string text = intro_;
     string_replace(text, kStoredLineBreak, "\n");
-    auto label = Label::createWithSystemFont(text, "Arial", 35, Size(840, 6000), TextHAlign::Left,
-                                             TextVAlign::Top);
-    applyScale(label.get(), 0.5f);
-    label->setTextColor(textColor_);
     addTextPanel(this, at(7.5f, 9), Size(420, 190), Size(420, 3000), W / kDesignWidth,
-                 H / kDesignHeight, std::move(label));
+                 H / kDesignHeight, makeAreaLabel(text, 35, Size(840, 6000), TextHAlign::Left));
 }
 
 void Game120DetailSence::playShi() {

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
+#include "reader/search_box.h"
 
 using namespace stage;
 
@@ -148,19 +149,10 @@ void Game120SearchSence::fillKinds() {
 
 EditBox* Game120SearchSence::addEditBox(float xPercent, float yPercent, int tag,
                                         const std::string& value) {
-    auto box = EditBox::create(Size(330, 60), "game120_search_editbox.png");
+    auto box = makeSearchBox({Size(330, 60), "game120_search_editbox.png", 10}, editFontSize_,
+                             text("game120_buxian"), this, value);
     box->setPosition(at(xPercent, yPercent));
     applyScale(box.get(), 0.5f);
-    box->setFont("Marker Felt", float(editFontSize_));
-    box->setFontColor(Color3B::black());
-    box->setPlaceHolder(text("game120_buxian"));
-    box->setPlaceholderFontColor(Color3B{128, 128, 128});
-    box->setPlaceholderFontSize(float(editFontSize_));
-    box->setMaxLength(10);
-    box->setInputMode(EditBox::InputMode::SingleLine);
-    box->setDelegate(this);
-    box->setTouchEnabled(true);
-    box->setText(value);
     return add(std::move(box), 0, tag);
 }
 

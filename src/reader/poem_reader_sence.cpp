@@ -1,5 +1,6 @@
 #include "reader/poem_reader_sence.h"
 
+#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -21,6 +22,24 @@ PoemReaderSence::PoemReaderSence(const ReaderCollection& collection)
     : collection_(collection),
       recitation_(named(collection, "detail_btn_play.png"),
                   named(collection, "detail_btn_pause.png")) {}
+
+Label* PoemReaderSence::addTitle(const std::string& title, float xPercent, float yPercent) {
+    Label* label = addLabel(title, "Arial", readerTitleFontSize(title), xPercent, yPercent, 0.5f);
+    if (readerTitleWraps(title)) {
+        label->setDimensions(800, 150);
+        label->setAlignment(TextHAlign::Center, TextVAlign::Top);
+    }
+    label->setTextColor(textColor_);
+    return label;
+}
+
+std::shared_ptr<Label> PoemReaderSence::makeAreaLabel(const std::string& text, float fontSize,
+                                                      Size box, TextHAlign align) const {
+    auto label = Label::createWithSystemFont(text, "Arial", fontSize, box, align, TextVAlign::Top);
+    applyScale(label.get(), 0.5f);
+    label->setTextColor(textColor_);
+    return label;
+}
 
 void PoemReaderSence::resetPlayback() {
     playType_ = Platform::get().settings().getIntegerForKey(collection_.playTypeKey, 0);

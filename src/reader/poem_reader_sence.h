@@ -31,6 +31,12 @@ class PoemReaderSence : public Screen {
     // The stored criteria's search, run anew.
     virtual QueryResult storedResult() = 0;
 
+    // The title label at its size by byte length; the longest titles wrap in a box.
+    stage::Label* addTitle(const std::string& title, float xPercent, float yPercent);
+    // A text for a scroll area: "Arial" at `fontSize` in a top-aligned `box`, drawn at half size.
+    std::shared_ptr<stage::Label> makeAreaLabel(const std::string& text, float fontSize,
+                                                stage::Size box, stage::TextHAlign align) const;
+
     // Play mode from the store, navigation armed.
     void resetPlayback();
     // The slider, the empty time line and the bar pictures, the pause picture showing.

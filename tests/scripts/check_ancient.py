@@ -10,12 +10,12 @@ usage: check_ancient.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
 import os
-import re
 import sqlite3
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import (Checks, centred_module, clip_plays, load as load_dump, run_script,
+                        seconds, shorten, texts, time_line)
 
 velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
 SKIP = 77
@@ -47,10 +47,6 @@ def load(work, name):
     return load_dump(os.path.join(work, name))
 
 
-def texts(dump):
-    return [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["text"] is not None]
-
-
 def listed(dump):
     """Titles of the list rows the dump holds, in order (a row's leftmost label after its icon)."""
     found = []
@@ -79,44 +75,13 @@ def check_list(dump, expected, what):
     check("共 %d 首" % len(expected) in texts(dump), "%s: the count line" % what)
 
 
-def shorten(title):
-    raw = title.encode("utf-8")
-    if len(raw) <= 24:
-        return title
-    return raw[:24].decode("utf-8", errors="ignore") + ".."
-
-
-def clip_plays(dump):
-    return [e["file"] for e in dump["audio"] if e["channel"] == "clip" and e["op"] == "play"]
-
-
 def clip_of(poem):
     return "gushici/%s.mp3" % poem["filename"]
-
-
-def time_line(dump):
-    lines = [t for t in texts(dump) if re.fullmatch(r"\d\d:\d\d / \d\d:\d\d", t)]
-    return lines[0] if lines else None
-
-
-def seconds(line, half):
-    m, s = line.split(" / ")[half].split(":")
-    return int(m) * 60 + int(s)
 
 
 def description(dump):
     pages = [t for t in texts(dump) if t.startswith("\n")]
     return pages[0] if len(pages) == 1 else None
-
-
-def centred_module(dump):
-    middle = dump["window"][0] / 2
-    cards = [n for n in dump["nodes"] if n["type"] == "Button"
-             and (n["picture"] or "").startswith("gatebg_")]
-    if not cards:
-        return None
-    best = min(cards, key=lambda n: abs(n["x"] - middle))
-    return int(best["picture"][len("gatebg_"):-len(".png")])
 
 
 def verse_box(dump):
@@ -186,11 +151,11 @@ def main():
         check(d["settings"].get("game630_userSelectItemIndex") == 2, "the position is kept")
 
         d = load(work, "gate_back.json")
-        check(d["screen"] == "GateSence" and centred_module(d) == 5,
+        check(d["screen"] == "GateSence" and centred_module(d)[0] == 5,
               "back again: the gate on module 5")
 
         run("ancient_restart.script", work, data)
-        check(centred_module(load(work, "gate_restart.json")) == 5,
+        check(centred_module(load(work, "gate_restart.json"))[0] == 5,
               "after a restart the gate shows module 5")
         d = load(work, "restart.json")
         check(d["screen"] == "Game630SearchSence", "and opens the ancient search")
@@ -198,7 +163,7 @@ def main():
         check(VERSE in verse_box(d), "the verse box holds the stored text")
         check(d["settings"].get("game630_userSelectItemIndex") == 2, "the position survives")
         d = load(work, "gate_again.json")
-        check(d["screen"] == "GateSence" and centred_module(d) == 5,
+        check(d["screen"] == "GateSence" and centred_module(d)[0] == 5,
               "back to the gate on module 5")
 
     for f in failures:
