@@ -11,8 +11,7 @@ using namespace stage;
 
 namespace {
 
-// The four commentary pages by tab number (1 to 4): their pictures, plain
-// and lit, and the column each shows.
+// The four commentary tabs by tag (1 to 4): their pictures, plain and lit.
 struct Tab {
     const char* picture;
     const char* lit;
@@ -108,6 +107,7 @@ void Game630DetailSence::buildPoemArea() {
     ScrollView* area = addTextPanel(this, at(7.5f, 47), Size(410, 200), Size(410, 800),
                                     W / kDesignWidth, H / kDesignHeight, std::move(label));
     area->setBounceEnabled(true);
+    // A long poem makes its area taller rather than losing its last lines.
     fitTextPanel(area, poem, 1600);
 }
 
