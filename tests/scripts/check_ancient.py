@@ -144,27 +144,23 @@ def main():
               "play mode 2 walks on and wraps after the last: %s" % walk)
         check(d["settings"].get("game630_userSelectItemIndex") == 2, "at position 2")
 
-        d = load(work, "search_back.json")
-        check(d["screen"] == "Game630SearchSence", "back leads to the search")
-        check_list(d, narrow, "back in the search")
-        check(VERSE in verse_box(d), "the verse box holds the criterion")
-        check(d["settings"].get("game630_userSelectItemIndex") == 2, "the position is kept")
+        def kept(search, gate, what):
+            """The search as it was left (criteria, result, position 2), then the gate on 5."""
+            d = load(work, search)
+            check(d["screen"] == "Game630SearchSence", "%s: the ancient search" % what)
+            check_list(d, narrow, what)
+            check(VERSE in verse_box(d), "%s: the verse box holds the criterion" % what)
+            check(d["settings"].get("game630_userSelectItemIndex") == 2,
+                  "%s: the position is kept" % what)
+            d = load(work, gate)
+            check(d["screen"] == "GateSence" and centred_module(d)[0] == 5,
+                  "%s, back again: the gate on module 5" % what)
 
-        d = load(work, "gate_back.json")
-        check(d["screen"] == "GateSence" and centred_module(d)[0] == 5,
-              "back again: the gate on module 5")
-
+        kept("search_back.json", "gate_back.json", "back from the reader")
         run("ancient_restart.script", work, data)
         check(centred_module(load(work, "gate_restart.json"))[0] == 5,
               "after a restart the gate shows module 5")
-        d = load(work, "restart.json")
-        check(d["screen"] == "Game630SearchSence", "and opens the ancient search")
-        check_list(d, narrow, "after a restart")
-        check(VERSE in verse_box(d), "the verse box holds the stored text")
-        check(d["settings"].get("game630_userSelectItemIndex") == 2, "the position survives")
-        d = load(work, "gate_again.json")
-        check(d["screen"] == "GateSence" and centred_module(d)[0] == 5,
-              "back to the gate on module 5")
+        kept("restart.json", "gate_again.json", "after a restart")
 
     for f in failures:
         print("FAILED:", f)
