@@ -14,6 +14,7 @@ std::shared_ptr<stage::Widget> itemWithButton(const std::string& normal,
 
 // A label at `xRatio` of the item's width and half its height, anchored at
 // its left middle, scale 0.5, in system font "Arial"; found again by `tag`.
+// The item owns the label, which lives as long as the item.
 stage::Label* addItemLabel(stage::Widget* item, const std::string& value, float fontSize,
                            float xRatio, stage::Color3B color, int tag = -1);
 

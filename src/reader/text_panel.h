@@ -15,7 +15,8 @@ stage::ScrollView* addTextPanel(stage::Node* parent, stage::Vec2 lowerLeft, stag
 
 // Makes `label`'s text box at least `minBoxHeight` and tall enough for its
 // whole text, sizes `panel`'s container to the box (in the label's scale)
-// with the label in its middle, and shows the top.
+// with the label in its middle, and shows the top. Both are borrowed for the
+// call; the panel's container owns the label.
 void fitTextPanel(stage::ScrollView* panel, stage::Label* label, float minBoxHeight);
 
 // Shows the top of the panel's content.
