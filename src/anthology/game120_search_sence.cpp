@@ -8,6 +8,8 @@
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/list_row.h"
+#include "reader/search_box.h"
 
 using namespace stage;
 
@@ -24,30 +26,6 @@ const Vec2 kMiddle(0.5f, 0.5f);
 
 SettingsStore& settings() {
     return Platform::get().settings();
-}
-
-Label* addItemLabel(Widget* item, const std::string& value, float fontSize, float xRatio,
-                    Color3B color) {
-    auto label = Label::createWithSystemFont(value, "Arial", fontSize);
-    label->setTextColor(color);
-    label->setScale(0.5f);
-    label->setAnchorPoint(Vec2(0, 0.5f));
-    Size size = item->getContentSize();
-    label->setPosition(Vec2(size.width * xRatio, size.height / 2));
-    return item->add(std::move(label));
-}
-
-// A container of the button's size with the button in its middle.
-std::shared_ptr<Widget> itemWithButton(const std::string& normal, const std::string& pressed) {
-    auto button = Button::create(normal, pressed);
-    button->setScale9Enabled(true);
-    button->setTouchEnabled(true);
-    Size size = button->getContentSize();
-    auto item = Widget::create();
-    item->setContentSize(size);
-    button->setPosition(Vec2(size.width / 2, size.height / 2));
-    item->add(std::move(button));
-    return item;
 }
 
 }  // namespace
@@ -171,19 +149,10 @@ void Game120SearchSence::fillKinds() {
 
 EditBox* Game120SearchSence::addEditBox(float xPercent, float yPercent, int tag,
                                         const std::string& value) {
-    auto box = EditBox::create(Size(330, 60), "game120_search_editbox.png");
+    auto box = makeSearchBox({Size(330, 60), "game120_search_editbox.png", 10}, editFontSize_,
+                             text("game120_buxian"), this, value);
     box->setPosition(at(xPercent, yPercent));
     applyScale(box.get(), 0.5f);
-    box->setFont("Marker Felt", float(editFontSize_));
-    box->setFontColor(Color3B::black());
-    box->setPlaceHolder(text("game120_buxian"));
-    box->setPlaceholderFontColor(Color3B{128, 128, 128});
-    box->setPlaceholderFontSize(float(editFontSize_));
-    box->setMaxLength(10);
-    box->setInputMode(EditBox::InputMode::SingleLine);
-    box->setDelegate(this);
-    box->setTouchEnabled(true);
-    box->setText(value);
     return add(std::move(box), 0, tag);
 }
 

@@ -1,11 +1,12 @@
 #include "anthology/game630_play_set_sence.h"
 
+#include "app/screen_routes.h"
+
 namespace {
 const PlaySetSence::Names kNames{"game630_", "game630_user_selected_play_type"};
 }
 
 int Game630PlaySetSence::id = 1;
-Game630PlaySetSence::ReaderFactory Game630PlaySetSence::readerFactory;
 
 std::shared_ptr<stage::Scene> Game630PlaySetSence::createScene(int poem) {
     id = poem;
@@ -15,5 +16,5 @@ std::shared_ptr<stage::Scene> Game630PlaySetSence::createScene(int poem) {
 Game630PlaySetSence::Game630PlaySetSence() : PlaySetSence(kNames) {}
 
 std::shared_ptr<stage::Scene> Game630PlaySetSence::readerScene(int poem) const {
-    return readerFactory ? readerFactory(poem) : nullptr;
+    return sceneFor(Route::Game630Detail, poem);
 }

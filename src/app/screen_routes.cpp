@@ -1,5 +1,7 @@
 #include "app/screen_routes.h"
 
+#include "ancient/game630_detail_sence.h"
+#include "ancient/game630_search_sence.h"
 #include "anthology/game120_detail_sence.h"
 #include "anthology/game120_play_set_sence.h"
 #include "anthology/game120_search_sence.h"
@@ -44,7 +46,9 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
         case Route::GameSence401Study:
             return GameSence401Study::createScene(arg);
         case Route::Game630Search:
+            return Game630SearchSence::createScene();
         case Route::Game630Detail:
+            return Game630DetailSence::createScene(arg);
         case Route::Game590Gate:
         case Route::Game590Game:
         case Route::Game51Gate:

@@ -34,8 +34,7 @@ std::shared_ptr<Scene> createModuleScene(int module) {
             return nullptr;
         }
         case kModuleAncient:
-            // Game630SearchSence::createScene()
-            return nullptr;
+            return sceneFor(Route::Game630Search);
         default:
             return nullptr;
     }

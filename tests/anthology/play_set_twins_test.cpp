@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ancient/game630_detail_sence.h"
 #include "anthology/anthology_fixture.h"
 #include "anthology/game630_play_set_sence.h"
 #include "anthology/progress_slider.h"
@@ -8,22 +9,11 @@
 namespace {
 
 // The second collection's play-mode screen is the same screen on its own
-// pictures, texts and key, returning through the factory its reader installs.
-class PlaySetTwinsTest : public AnthologyFixture {
-  protected:
-    void TearDown() override {
-        Game630PlaySetSence::readerFactory = nullptr;
-        AnthologyFixture::TearDown();
-    }
-};
+// pictures, texts and key, returning to its own reader.
+class PlaySetTwinsTest : public AnthologyFixture {};
 
 TEST_F(PlaySetTwinsTest, AncientPlayModeUsesItsOwnNamesAndReturnsToItsReader) {
     startToMenu();
-    std::vector<int> returnedTo;
-    Game630PlaySetSence::readerFactory = [&returnedTo](int poem) {
-        returnedTo.push_back(poem);
-        return Game120SearchSence::createScene();  // any screen stands in for the reader
-    };
     settings().setIntegerForKey("game630_user_selected_play_type", 1);
     platform().director().replaceScene(Game630PlaySetSence::createScene(5));
     ASSERT_TRUE(waitForScreen("Game630PlaySetSence"));
@@ -36,10 +26,10 @@ TEST_F(PlaySetTwinsTest, AncientPlayModeUsesItsOwnNamesAndReturnsToItsReader) {
 
     ASSERT_TRUE(session().tapNode("game630_playset_radio_off.png"));  // loop all, drawn last
     ASSERT_TRUE(session().tapNode("game630_playset_btn_ok.png"));
-    EXPECT_EQ(returnedTo, std::vector<int>{5});
     EXPECT_EQ(settings().getIntegerForKey("game630_user_selected_play_type"), 2);
     EXPECT_EQ(settings().getIntegerForKey("game120_user_selected_play_type", -1), -1);
-    EXPECT_TRUE(waitForScreen("Game120SearchSence"));
+    EXPECT_EQ(Game630DetailSence::shiCiId, 5);  // its 1 s clip may end before the fade does
+    EXPECT_TRUE(waitForScreen("Game630DetailSence"));
 }
 
 TEST_F(PlaySetTwinsTest, AncientSliderUsesItsOwnPictures) {

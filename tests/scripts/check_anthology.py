@@ -8,12 +8,12 @@ usage: check_anthology.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
 import os
-import re
 import sqlite3
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import (Checks, clip_plays, load as load_dump, run_script, seconds, shorten,
+                        texts, time_line)
 
 velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
 SKIP = 77
@@ -38,10 +38,6 @@ def load(work, name):
     return load_dump(os.path.join(work, name))
 
 
-def texts(dump):
-    return [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["text"] is not None]
-
-
 def listed(dump):
     """Titles of the result list, in order: the labels at 3 % of an item (the first of three)."""
     found = []
@@ -56,29 +52,8 @@ def listed(dump):
     return found
 
 
-def shorten(title):
-    raw = title.encode("utf-8")
-    if len(raw) <= 24:
-        return title
-    return raw[:24].decode("utf-8", errors="ignore") + ".."
-
-
-def clip_plays(dump):
-    return [e["file"] for e in dump["audio"] if e["channel"] == "clip" and e["op"] == "play"]
-
-
 def clip_of(poem_id):
     return "game120_shi/shi_%03d.mp3" % poem_id
-
-
-def time_line(dump):
-    lines = [t for t in texts(dump) if re.fullmatch(r"\d\d:\d\d / \d\d:\d\d", t)]
-    return lines[0] if lines else None
-
-
-def seconds(line, half):
-    m, s = line.split(" / ")[half].split(":")
-    return int(m) * 60 + int(s)
 
 
 def main():

@@ -9,7 +9,7 @@ import os
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import Checks, centred_module, load as load_dump, run_script
 
 velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
 privacy_base = sys.argv[4]
@@ -44,15 +44,6 @@ def decision(agreed):
              "args": []},
             {"class": ACTIVITY, "method": "isUserAgreeYszc", "signature": "(Z)V",
              "args": [agreed]}]
-
-
-def centred_module(dump):
-    """The module picture nearest the middle of the window, and its distance."""
-    middle = dump["window"][0] / 2
-    cards = [n for n in dump["nodes"] if n["type"] == "Button"
-             and (n["picture"] or "").startswith("gatebg_")]
-    best = min(cards, key=lambda n: abs(n["x"] - middle))
-    return int(best["picture"][len("gatebg_"):-len(".png")]), abs(best["x"] - middle)
 
 
 with tempfile.TemporaryDirectory() as work:

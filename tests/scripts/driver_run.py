@@ -1,6 +1,7 @@
 """What the script checks share: running the real binary on a script in
 virtual time, reading its dumps, collecting failed checks."""
 import json
+import re
 import os
 import subprocess
 import sys
@@ -21,6 +22,43 @@ def run_script(velmora, resources, data, script, cwd, env=None, timeout=300):
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def texts(dump):
+    """Every label text of a dump, in draw order."""
+    return [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["text"] is not None]
+
+
+def shorten(title):
+    """A list row's title: more than 24 bytes are cut at a character boundary, then ".."."""
+    raw = title.encode("utf-8")
+    if len(raw) <= 24:
+        return title
+    return raw[:24].decode("utf-8", errors="ignore") + ".."
+
+
+def clip_plays(dump):
+    return [e["file"] for e in dump["audio"] if e["channel"] == "clip" and e["op"] == "play"]
+
+
+def time_line(dump):
+    """A reader's "mm:ss / mm:ss" line, or None."""
+    lines = [t for t in texts(dump) if re.fullmatch(r"\d\d:\d\d / \d\d:\d\d", t)]
+    return lines[0] if lines else None
+
+
+def seconds(line, half):
+    m, s = line.split(" / ")[half].split(":")
+    return int(m) * 60 + int(s)
+
+
+def centred_module(dump):
+    """The gate's module picture nearest the middle of the window, and its distance."""
+    middle = dump["window"][0] / 2
+    cards = [n for n in dump["nodes"] if n["type"] == "Button"
+             and (n["picture"] or "").startswith("gatebg_")]
+    best = min(cards, key=lambda n: abs(n["x"] - middle))
+    return int(best["picture"][len("gatebg_"):-len(".png")]), abs(best["x"] - middle)
 
 
 class Checks:

@@ -1,0 +1,173 @@
+#include "reader/poem_reader_sence.h"
+
+#include "anthology/poem_text.h"
+#include "app/game_util.h"
+#include "platform/platform.h"
+#include "platform/system/settings_store.h"
+#include "reader/result_walk.h"
+
+using namespace stage;
+
+namespace {
+
+enum PlayType { kOnce = 0, kLoopOne = 1, kLoopAll = 2 };
+
+std::string named(const ReaderCollection& c, const char* suffix) {
+    return std::string(c.prefix) + suffix;
+}
+
+}  // namespace
+
+PoemReaderSence::PoemReaderSence(const ReaderCollection& collection)
+    : collection_(collection),
+      recitation_(named(collection, "detail_btn_play.png"),
+                  named(collection, "detail_btn_pause.png")) {}
+
+Label* PoemReaderSence::addTitle(const std::string& title, float xPercent, float yPercent) {
+    Label* label = addLabel(title, "Arial", readerTitleFontSize(title), xPercent, yPercent, 0.5f);
+    if (readerTitleWraps(title)) {
+        label->setDimensions(800, 150);
+        label->setAlignment(TextHAlign::Center, TextVAlign::Top);
+    }
+    label->setTextColor(textColor_);
+    return label;
+}
+
+std::shared_ptr<Label> PoemReaderSence::makeAreaLabel(const std::string& text, float fontSize,
+                                                      Size box, TextHAlign align) const {
+    auto label = Label::createWithSystemFont(text, "Arial", fontSize, box, align, TextVAlign::Top);
+    applyScale(label.get(), 0.5f);
+    label->setTextColor(textColor_);
+    return label;
+}
+
+void PoemReaderSence::resetPlayback() {
+    playType_ = Platform::get().settings().getIntegerForKey(collection_.playTypeKey, 0);
+    navigationArmed_ = true;
+}
+
+void PoemReaderSence::addControls() {
+    ProgressSlider* slider = nullptr;
+    if (auto made = collection_.createSlider()) {
+        const auto& p = collection_.slider;
+        made->setPosition(at(p.x, p.y));
+        made->setScale(W / kDesignWidth * p.scaleX, H / kDesignHeight * p.scaleY);
+        made->addEventListener([this](Slider* sender, Slider::EventType type) {
+            recitation_.onSliderEvent(sender, type);
+        });
+        slider = add(std::move(made));
+    }
+    const auto& t = collection_.timeLabel;
+    timeLabel_ = addLabel("", "Arial", collection_.timeFontSize, t.x, t.y, t.scaleX);
+    timeLabel_->setTextColor(textColor_);
+    backPicture_ = addBarPicture("detail_btn_back.png", collection_.back);
+    prevPicture_ = addBarPicture("detail_btn_prev.png", collection_.previous);
+    playPicture_ = addBarPicture("detail_btn_pause.png", collection_.playPause);
+    nextPicture_ = addBarPicture("detail_btn_next.png", collection_.next);
+    setPicture_ = addBarPicture("detail_btn_set.png", collection_.settings);
+
+    recitation_.attach(this, playPicture_, slider, timeLabel_);
+    recitation_.setEndHandler([this] { onRecitationEnded(); });
+}
+
+Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
+    Sprite* picture = addSprite(named(collection_, suffix), place.x, place.y, 1);
+    picture->setScale(W / kDesignWidth * place.scaleX, H / kDesignHeight * place.scaleY);
+    return picture;
+}
+
+void PoemReaderSence::periodic(float) {
+    recitation_.tick();
+}
+
+void PoemReaderSence::updateTimeLabel(float current, float total) {
+    recitation_.updateTimeLabel(current, total);
+}
+
+void PoemReaderSence::onRecitationEnded() {
+    switch (playType_) {
+        case kLoopOne:
+            fadeTo(sceneFor(collection_.reader, poemNumber()));
+            break;
+        case kLoopAll:
+            changeToNextSence();
+            break;
+        default:
+            break;
+    }
+}
+
+void PoemReaderSence::changeToNextSence() {
+    stepThroughSearch(+1);
+}
+
+void PoemReaderSence::changeToPrevSence() {
+    stepThroughSearch(-1);
+}
+
+void PoemReaderSence::stepThroughSearch(int step) {
+    QueryResult rows = storedResult();
+    std::optional<int> poem =
+        stepThroughResult(rows, collection_.positionKey, collection_.idColumn, step);
+    if (!poem) {
+        // No transition runs, so the bar may be used again.
+        navigationArmed_ = true;
+        return;
+    }
+    recitation_.stop();
+    fadeTo(sceneFor(collection_.reader, *poem));
+}
+
+bool PoemReaderSence::hit(const Node* node) const {
+    return node->getBoundingBox().containsPoint(touchPoint_);
+}
+
+bool PoemReaderSence::disarm() {
+    bool wasArmed = navigationArmed_;
+    navigationArmed_ = false;
+    return wasArmed;
+}
+
+void PoemReaderSence::playStepEffect() {
+    if (collection_.stepEffectNeedsSound) {
+        GameUtil::playButtonEffectIfSoundOpen();
+    } else {
+        GameUtil::playButtonEffect();
+    }
+}
+
+bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
+    Screen::onTouchBegan(touch, event);
+    if (hit(backPicture_)) {
+        if (disarm()) {
+            keyback();
+        }
+    } else if (hit(playPicture_)) {
+        recitation_.togglePlayPause(recitationFile());
+    } else if (hit(nextPicture_)) {
+        if (disarm()) {
+            playStepEffect();
+            changeToNextSence();
+        }
+    } else if (hit(prevPicture_)) {
+        if (disarm()) {
+            playStepEffect();
+            changeToPrevSence();
+        }
+    } else if (hit(setPicture_)) {
+        GameUtil::playButtonEffectIfSoundOpen();
+        recitation_.stop();
+        fadeTo(sceneFor(collection_.playSet, poemNumber()));
+    }
+    return true;
+}
+
+void PoemReaderSence::keyback() {
+    GameUtil::playButtonEffect();
+    recitation_.stop();
+    fadeTo(sceneFor(collection_.search));
+}
+
+void PoemReaderSence::fadeTo(std::shared_ptr<Scene> scene) {
+    Platform::get().director().replaceScene(std::move(scene), TransitionKind::Fade, 1.0f);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "app/screen.h"
+#include "data/resources_db_sqlite_manager.h"
+#include "reader/reader_collection.h"
+#include "reader/recitation.h"
+
+// What the two poem readers share below their texts: the recitation with its
+// slider and time line, the back / previous / play-pause / next / settings
+// bar with its navigation lock, the play mode applied at the end of a clip
+// and the walk through the stored search. A reader builds its texts, then
+// calls resetPlayback(), addControls() and starts its clip.
+class PoemReaderSence : public Screen {
+  public:
+    // Stops the clip and returns to the search.
+    void keyback() override;
+    // The next or previous poem of the stored search, wrapping at both ends;
+    // with no row to go to the reader stays.
+    void changeToNextSence();
+    void changeToPrevSence();
+    void updateTimeLabel(float current, float total);
+
+  protected:
+    explicit PoemReaderSence(const ReaderCollection& collection);
+
+    // The class-level number of the poem shown.
+    virtual int poemNumber() const = 0;
+    virtual std::string recitationFile() const = 0;
+    // The stored criteria's search, run anew.
+    virtual QueryResult storedResult() = 0;
+
+    // The title label at its size by byte length; the longest titles wrap in a box.
+    stage::Label* addTitle(const std::string& title, float xPercent, float yPercent);
+    // A text for a scroll area: "Arial" at `fontSize` in a top-aligned `box`, drawn at half size.
+    std::shared_ptr<stage::Label> makeAreaLabel(const std::string& text, float fontSize,
+                                                stage::Size box, stage::TextHAlign align) const;
+
+    // Play mode from the store, navigation armed.
+    void resetPlayback();
+    // The slider, the empty time line and the bar pictures, the pause picture showing.
+    void addControls();
+
+    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
+    void periodic(float dt) override;
+
+    const ReaderCollection& collection_;
+    Recitation recitation_;
+    int playType_ = 0;
+    bool navigationArmed_ = true;
+    stage::Color3B textColor_ = stage::Color3B::black();
+
+  private:
+    stage::Sprite* addBarPicture(const char* suffix, const ReaderCollection::Place& place);
+    bool hit(const stage::Node* node) const;
+    // Clears the lock; false when it was cleared already.
+    bool disarm();
+    void playStepEffect();
+    void stepThroughSearch(int step);
+    void onRecitationEnded();
+    void fadeTo(std::shared_ptr<stage::Scene> scene);
+
+    stage::Sprite* backPicture_ = nullptr;
+    stage::Sprite* prevPicture_ = nullptr;
+    stage::Sprite* playPicture_ = nullptr;
+    stage::Sprite* nextPicture_ = nullptr;
+    stage::Sprite* setPicture_ = nullptr;
+    stage::Label* timeLabel_ = nullptr;
+};

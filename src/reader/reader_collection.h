@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "anthology/progress_slider.h"
+#include "app/screen_routes.h"
+
+// Where the two poem readers differ, as names, keys and places. Everything
+// else of their recitation bar, play modes and stepping is one code.
+struct ReaderCollection {
+    // A bar element: position in percent of the window, scale factors.
+    struct Place {
+        float x, y, scaleX, scaleY;
+    };
+
+    const char* prefix;       // of the bar pictures: "<prefix>detail_btn_play.png" ...
+    const char* playTypeKey;  // stored play mode
+    const char* positionKey;  // stored 1-based position in the search result
+    const char* idColumn;     // the poem number's column in the result rows
+    Route reader, search, playSet;
+    // Next and previous sound the button effect only while sound is on.
+    bool stepEffectNeedsSound;
+    std::shared_ptr<ProgressSlider> (*createSlider)();
+
+    Place slider, timeLabel, back, previous, playPause, next, settings;
+    float timeFontSize;
+};
+
+extern const ReaderCollection kAnthologyReader;
+extern const ReaderCollection kAncientReader;

@@ -1,0 +1,27 @@
+#include "reader/result_walk.h"
+
+#include "data/text_helpers.h"
+#include "platform/platform.h"
+#include "platform/system/settings_store.h"
+
+std::optional<int> wrappedPosition(int count, int current, int step) {
+    if (count <= 0) {
+        return std::nullopt;
+    }
+    if (step > 0) {
+        return count < current + 1 ? 1 : current + 1;
+    }
+    return current - 1 < 1 || current - 1 > count ? count : current - 1;
+}
+
+std::optional<int> stepThroughResult(const QueryResult& rows, const std::string& positionKey,
+                                     const std::string& idColumn, int step) {
+    auto& settings = stage::Platform::get().settings();
+    std::optional<int> target =
+        wrappedPosition(int(rows.size()), settings.getIntegerForKey(positionKey, 1), step);
+    if (!target) {
+        return std::nullopt;
+    }
+    settings.setIntegerForKey(positionKey, *target);
+    return str2int(rows[size_t(*target - 1)][idColumn]);
+}

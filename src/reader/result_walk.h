@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "data/resources_db_sqlite_manager.h"
+
+// Stepping through the stored search result of a reader: the 1-based position
+// of the poem shown is kept in the settings store.
+
+// The position `step` (+1 or -1) away from `current` in a result of `count`
+// rows, wrapping at both ends. A stored position past the end of a shrunk
+// result goes to the first (next) or the last (previous). None when the
+// result is empty: the reader stays where it is.
+std::optional<int> wrappedPosition(int count, int current, int step);
+
+// Moves the stored position under `positionKey` one `step` through `rows` and
+// returns the `idColumn` value of the row now at that position, read as a
+// decimal number; none (and nothing stored) for an empty result.
+std::optional<int> stepThroughResult(const QueryResult& rows, const std::string& positionKey,
+                                     const std::string& idColumn, int step);
