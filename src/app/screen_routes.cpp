@@ -11,6 +11,8 @@
 #include "menu/gate_sence.h"
 #include "menu/menu_sence.h"
 #include "platform/scene/layer.h"
+#include "recite/game51_gate_sence.h"
+#include "recite/game_sence51.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -41,9 +43,11 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
         case Route::GameSence401Study:
         case Route::Game590Gate:
         case Route::Game590Game:
-        case Route::Game51Gate:
-        case Route::GameSence51:
             return nullptr;
+        case Route::Game51Gate:
+            return Game51GateSence::createScene(arg);
+        case Route::GameSence51:
+            return GameSence51::createScene(arg);
     }
     return nullptr;
 }
