@@ -40,10 +40,10 @@ TEST_F(PoemListTest, HoldsExactlyFortyFiveNumberedTitlesWhateverTheTextsHold) {
     EXPECT_TRUE(list()->isBounceEnabled());
     EXPECT_EQ(title(1), "静夜思");
     EXPECT_EQ(title(2), "黄鹤楼送孟浩然之广陵");
-    EXPECT_EQ(title(30), "第30首");
-    EXPECT_EQ(title(44), "") << "a missing title key shows an empty title";
     for (int poem : {1, 30, 44, 45}) {
         SCOPED_TRACE(poem);
+        openList(poem);
+        ASSERT_NE(item(poem), nullptr) << "the remembered poem is in view";
         Label* number = rowLabel(poem, 0.88f);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->getString(), std::to_string(poem));
@@ -57,10 +57,37 @@ TEST_F(PoemListTest, HoldsExactlyFortyFiveNumberedTitlesWhateverTheTextsHold) {
         EXPECT_EQ(number->getFontSize(), 40);
         EXPECT_EQ(rowLabel(poem, 0.05f)->getFontSize(), 50);
     }
-    auto buttons =
-        all<Button>([](Button& b) { return b.normalPicture() == "game51_gate_listitembg.png"; });
-    EXPECT_EQ(buttons.size(), list()->itemCount());
-    EXPECT_EQ(buttons[0]->getContentSize(), Size(400, 60));
+    EXPECT_EQ(title(44), "") << "a missing title key shows an empty title";
+    EXPECT_EQ(title(45), "登鹳雀楼");
+}
+
+// Rows may be made only while in view and refilled for another poem; every
+// row shown, wherever the list was opened, carries its own poem.
+TEST_F(PoemListTest, EveryRowShownCarriesItsOwnPoem) {
+    for (int opened : {1, 23, 45}) {
+        SCOPED_TRACE(opened);
+        openList(opened);
+        list()->jumpToItem(44, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+        list()->jumpToItem(0, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+        list()->jumpToItem(opened - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+        session().frame();
+        auto buttons = all<Button>(
+            [](Button& b) { return b.normalPicture() == "game51_gate_listitembg.png"; });
+        ASSERT_FALSE(buttons.empty());
+        for (Button* b : buttons) {
+            auto* row = dynamic_cast<Widget*>(b->getParent());
+            ASSERT_NE(row, nullptr);
+            ssize_t index = list()->getIndex(row);
+            ASSERT_GE(index, 0);
+            int poem = int(index) + 1;
+            EXPECT_EQ(b->getContentSize(), Size(400, 60));
+            EXPECT_EQ(rowLabel(poem, 0.88f)->getString(), std::to_string(poem));
+            std::string want = poem == 44 ? "" : "第" + std::to_string(poem) + "首";
+            if (poem != 1 && poem != 2 && poem != 7 && poem != 45) {
+                EXPECT_EQ(title(poem), want) << poem;
+            }
+        }
+    }
 }
 
 TEST_F(PoemListTest, OpensWithTheRememberedPoemInTheMiddle) {
