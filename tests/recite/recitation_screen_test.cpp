@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_util.h"
 #include "platform/media/sound_player.h"
 #include "platform/ui/scroll_view.h"
 #include "recite/recite_fixture.h"
@@ -380,6 +381,36 @@ TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
     // A touch on a row still finds it.
     tapRow(6);
     EXPECT_EQ(litRows(), std::vector<int>{6});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecitationScreenTest, RecordingsPlayWithSoundSwitchedOffAndTheListStaysSilent) {
+    struct SoundOff {
+        SoundOff() { GameUtil::isSoundOpen = false; }
+        ~SoundOff() { GameUtil::isSoundOpen = true; }
+    } off;
+    open(1);
+    tapRow(2);
+    EXPECT_EQ(playsSinceOpen(), recordings(1, {2}));
+    session().key(6);
+    ASSERT_TRUE(waitForScreen("Game51GateSence"));
+    EXPECT_EQ(playsSinceOpen(), recordings(1, {2})) << "no list music while sound is off";
+}
+
+TEST_F(RecitationScreenTest, ScaleOnceSetsTheScaleAndPulses) {
+    open(1);
+    auto* next = dynamic_cast<Sprite*>(session().findTouchableNode("game51_btn_next.png"));
+    ASSERT_NE(next, nullptr);
+    recitation()->scaleOnce(next, 0.5f);
+    EXPECT_FLOAT_EQ(next->getScaleX(), 0.5f);
+    session().wait(0.05);
+    EXPECT_NEAR(next->getScaleX(), 0.6f, 0.01);
+    session().wait(0.1);
+    EXPECT_FLOAT_EQ(next->getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(next->getScaleY(), 0.5f);
 }
 
 }  // namespace
