@@ -45,19 +45,7 @@ bool GameSence51::init() {
         buildRow(r);
     }
     buildButtons();
-
-    RowPlayback::Rows rows;
-    for (int r = 1; r <= RowPlayback::kRows; ++r) {
-        rows.nodes[size_t(r - 1)] = rowBackgrounds_[size_t(r - 1)];
-        rows.recordings[size_t(r - 1)] = recordingOf(r);
-    }
-    rows.light = [this](int row) {
-        resetColor();
-        setColorLight(rowBackgrounds_[size_t(row - 1)]);
-    };
-    playback_.setRows(std::move(rows));
-    playback_.setButton({startButton_, startTexture_, pauseTexture_});
-
+    connectPlayback();
     buildDescription();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -110,6 +98,22 @@ void GameSence51::buildButtons() {
     startButton_ = add(std::move(start), 1);
     prevButton_ = addSprite("game51_btn_prev.png", 60.5f, 24.5f, 0.85f, 1);
     nextButton_ = addSprite("game51_btn_next.png", 85.5f, 24.5f, 0.85f, 1);
+}
+
+// The rows play their recordings and light their backgrounds; the start
+// button shows its start and pause faces.
+void GameSence51::connectPlayback() {
+    RowPlayback::Rows rows;
+    for (int r = 1; r <= RowPlayback::kRows; ++r) {
+        rows.nodes[size_t(r - 1)] = rowBackgrounds_[size_t(r - 1)];
+        rows.recordings[size_t(r - 1)] = recordingOf(r);
+    }
+    rows.light = [this](int row) {
+        resetColor();
+        setColorLight(rowBackgrounds_[size_t(row - 1)]);
+    };
+    playback_.setRows(std::move(rows));
+    playback_.setButton({startButton_, startTexture_, pauseTexture_});
 }
 
 void GameSence51::buildDescription() {
@@ -216,14 +220,20 @@ bool GameSence51::onTouchBegan(Touch* touch, Event* event) {
     }
     if (hit(backButton_)) {
         keyback();
-    } else if (playback_.touchRow(touchPoint_)) {
-    } else if (hit(nextButton_)) {
-        changeToPoem(getNextId(), TransitionKind::PageTurnForward);
-    } else if (hit(prevButton_)) {
-        changeToPoem(getPrevId(), TransitionKind::PageTurnBackward);
-    } else {
-        playback_.touchStartPause(touchPoint_);
+        return true;
     }
+    if (playback_.touchRow(touchPoint_)) {
+        return true;
+    }
+    if (hit(nextButton_)) {
+        changeToPoem(getNextId(), TransitionKind::PageTurnForward);
+        return true;
+    }
+    if (hit(prevButton_)) {
+        changeToPoem(getPrevId(), TransitionKind::PageTurnBackward);
+        return true;
+    }
+    playback_.touchStartPause(touchPoint_);
     return true;
 }
 

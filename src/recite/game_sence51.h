@@ -56,6 +56,7 @@ class GameSence51 : public Screen {
     void buildBoard();
     void buildRow(int row);
     void buildButtons();
+    void connectPlayback();
     void buildDescription();
     std::string descriptionText();
     std::string rowKey(int row, const char* suffix);
