@@ -16,6 +16,8 @@
 #include "quiz/game401_gate_sence.h"
 #include "quiz/game_sence401.h"
 #include "quiz/game_sence401_study.h"
+#include "recite/game51_gate_sence.h"
+#include "recite/game_sence51.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -51,9 +53,11 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game630DetailSence::createScene(arg);
         case Route::Game590Gate:
         case Route::Game590Game:
-        case Route::Game51Gate:
-        case Route::GameSence51:
             return nullptr;
+        case Route::Game51Gate:
+            return Game51GateSence::createScene(arg);
+        case Route::GameSence51:
+            return GameSence51::createScene(arg);
     }
     return nullptr;
 }

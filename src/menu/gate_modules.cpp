@@ -28,11 +28,8 @@ std::shared_ptr<Scene> createModuleScene(int module) {
             (void)page;  // Game590GateSence::createScene(page)
             return nullptr;
         }
-        case kModuleRecitation: {
-            int itemNo = settings.getIntegerForKey("itemId_game51", 1);
-            (void)itemNo;  // Game51GateSence::createScene(itemNo)
-            return nullptr;
-        }
+        case kModuleRecitation:
+            return sceneFor(Route::Game51Gate, settings.getIntegerForKey("itemId_game51", 1));
         case kModuleAncient:
             return sceneFor(Route::Game630Search);
         default:

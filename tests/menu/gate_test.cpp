@@ -75,9 +75,8 @@ TEST_F(GateTest, LiftingOnAModuleStoresItAndTheMenuBringsItBackAfterARestart) {
     session().tap(50, 45);
     EXPECT_EQ(settings().getIntegerForKey("savedItemNo", -1), 4);
     EXPECT_EQ(effects(), before + 1);
-    // That module's screen is not in the app yet: the gate stays.
-    session().wait(1.5);
-    EXPECT_EQ(session().screenName(), "GateSence");
+    // Module 4 is the recitation trainer's list.
+    EXPECT_TRUE(waitForScreen("Game51GateSence"));
 
     stop();
     openGate(0);

@@ -6,6 +6,7 @@ import re
 from common import CONTENT_DIR, ContentError, write_atomic
 import games
 import pinyin
+import validate
 
 UI = os.path.join(CONTENT_DIR, "ui", "strings.txt")
 INPUTS = [UI] + games.INPUTS + [pinyin.CORRECTIONS]
@@ -88,6 +89,7 @@ def build(state_dir):
             data[f"{k}_content{r}"], data[f"{k}_content{r}_py"] = text, piece_line(row)
         data[k + "_des"] = p["about"]
         data[k + "_content"] = "||".join(p["rows"])
+        validate.stop_on_trainer_faults(data, n, p, games.POEMS)
         clips[k + "_title.mp3"] = pinyin.speech_text(title)
         clips[k + "_author.mp3"] = pinyin.speech_text(author)
         for r, row in enumerate(rows, 1):

@@ -9,7 +9,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from common import CONTENT_DIR  # noqa: E402
+from common import CONTENT_DIR, ContentError  # noqa: E402
 
 NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
 RANGE = re.compile(r"\{(\d+)\.\.(\d+)\}")
@@ -158,6 +158,50 @@ def chars3(text):
     return [b[i:i + 3].decode("utf-8", "replace") for i in range(0, len(b) - len(b) % 3, 3)], len(b) % 3 == 0
 
 
+# The recitation screen's rows and, per kind of row, the item counts its
+# width table places (any other count puts every item at x = 0).
+TRAINER_ROWS = ("title", "author", "content1", "content2", "content3", "content4")
+TRAINER_PLACES = {"title": range(1, 11), "author": (2, 3), "content": (6, 7, 8)}
+# The poem field each row comes from, for a build error's line.
+TRAINER_FIELDS = {"title": "title", "author": "author"}
+
+
+def trainer_row_problems(row, chars_text, pinyin_text):
+    """What keeps the recitation screen from showing a row with each syllable
+    over its character: the screen cuts the characters into three-byte pieces
+    (spaces dropped) and the pinyin at each space, and pairs them in order."""
+    problems = []
+    chars, whole = chars3(chars_text.replace(" ", ""))
+    pieces = pinyin_text.split(" ")
+    if not whole:
+        problems.append("a character that is not three bytes")
+    kind = "content" if row.startswith("content") else row
+    if len(chars) not in TRAINER_PLACES[kind]:
+        problems.append(f"{len(chars)} characters: the screen has no places for a {kind} row that long")
+    if len(pieces) != len(chars):
+        problems.append(f"{len(pieces)} pinyin pieces for {len(chars)} characters")
+        return problems
+    for ch, piece in zip(chars, pieces):
+        if MARK.match(ch):
+            if piece != "||":
+                problems.append(f"'{ch}' must have '||' over it, not '{piece}'")
+        elif not (HAN.match(ch) and SYLLABLE.match(piece.replace("||", ""))):
+            problems.append(f"'{ch}' has pinyin '{piece}'")
+    return problems
+
+
+def stop_on_trainer_faults(strings, n, poem, path):
+    """For the resource build: trainer poem n as built into strings, or a
+    ContentError at the line of `poem` (as games.load_poems read it from path)
+    that holds the faulty row."""
+    k = f"game51_shi_{n}"
+    for row in TRAINER_ROWS:
+        problems = trainer_row_problems(row, strings.get(f"{k}_{row}", ""), strings.get(f"{k}_{row}_py", ""))
+        if problems:
+            line = poem["at"][TRAINER_FIELDS.get(row, "text")]
+            raise ContentError(path, line, f"trainer poem {n} ('{poem['id']}') {row}: {problems[0]}")
+
+
 def check_strings(s, err):
     for n in range(1, QUIZ + 1):
         where = f"quiz poem {n}"
@@ -184,26 +228,18 @@ def check_strings(s, err):
     err.check(f"game590_s_{LEVELS + 1}" not in s, f"more than {LEVELS} levels")
     for n in range(1, TRAINER + 1):
         k = f"game51_shi_{n}"
-        rows = []
-        for row, sizes in (("title", range(1, 11)), ("author", (2, 3)), ("content1", (6, 8)),
-                           ("content2", (6, 8)), ("content3", (6, 8)), ("content4", (6, 8))):
-            chars, whole = chars3(s.get(f"{k}_{row}", "").replace(" ", ""))
-            py = [p.replace("||", "") for p in s.get(f"{k}_{row}_py", "").split(" ")]
+        lines = []
+        for row in TRAINER_ROWS:
             where = f"trainer poem {n} {row}"
-            err.check(whole, f"{where}: a character that is not three bytes")
-            err.check(len(chars) in sizes, f"{where}: {len(chars)} characters")
-            if not err.check(len(py) == len(chars), f"{where}: {len(py)} pinyin pieces for {len(chars)} characters"):
-                continue
-            for ch, syl in zip(chars, py):
-                if MARK.match(ch):
-                    err.check(syl == "", f"{where}: '{ch}' must have '||' over it")
-                else:
-                    err.check(HAN.match(ch) and SYLLABLE.match(syl), f"{where}: '{ch}' has pinyin '{syl}'")
+            for problem in trainer_row_problems(row, s.get(f"{k}_{row}", ""), s.get(f"{k}_{row}_py", "")):
+                err(f"{where}: {problem}")
             if row.startswith("content"):
-                err.check(MARK.match(chars[-1]) and not any(MARK.match(c) for c in chars[:-1]),
+                chars, _ = chars3(s.get(f"{k}_{row}", "").replace(" ", ""))
+                err.check(len(chars) in (6, 8), f"{where}: {len(chars)} characters, a line has 5 or 7 and its mark")
+                err.check(chars and MARK.match(chars[-1]) and not any(MARK.match(c) for c in chars[:-1]),
                           f"{where}: a line ends with its one punctuation mark")
-                rows.append(s.get(f"{k}_{row}", ""))
-        err.check(s.get(f"{k}_content") == "||".join(rows), f"trainer poem {n}: full text is not the four lines joined by '||'")
+                lines.append(s.get(f"{k}_{row}", ""))
+        err.check(s.get(f"{k}_content") == "||".join(lines), f"trainer poem {n}: full text is not the four lines joined by '||'")
         err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
     err.check(f"game51_shi_{TRAINER + 1}_title" not in s, f"more than {TRAINER} trainer poems")
     game = sorted((k, v) for k, v in s.items() if k.startswith(("game401_", "game590_s_", "game51_shi_"))
