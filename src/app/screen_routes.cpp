@@ -11,6 +11,8 @@
 #include "menu/gate_sence.h"
 #include "menu/menu_sence.h"
 #include "platform/scene/layer.h"
+#include "timed/game590_game_sence.h"
+#include "timed/game590_gate_sence.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -34,13 +36,15 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game120PlaySetSence::createScene(arg);
         case Route::Game630PlaySet:
             return Game630PlaySetSence::createScene(arg);
+        case Route::Game590Gate:
+            return Game590GateSence::createScene(arg);
+        case Route::Game590Game:
+            return Game590GameSence::createScene(arg);
         case Route::Game630Search:
         case Route::Game630Detail:
         case Route::Game401Gate:
         case Route::GameSence401:
         case Route::GameSence401Study:
-        case Route::Game590Gate:
-        case Route::Game590Game:
         case Route::Game51Gate:
         case Route::GameSence51:
             return nullptr;

@@ -26,11 +26,9 @@ std::shared_ptr<Scene> createModuleScene(int module) {
             (void)itemId;  // Game401GateSence::createScene(itemId)
             return nullptr;
         }
-        case kModuleTimedGame: {
-            int page = levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0));
-            (void)page;  // Game590GateSence::createScene(page)
-            return nullptr;
-        }
+        case kModuleTimedGame:
+            return sceneFor(Route::Game590Gate,
+                            levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0)));
         case kModuleRecitation: {
             int itemNo = settings.getIntegerForKey("itemId_game51", 1);
             (void)itemNo;  // Game51GateSence::createScene(itemNo)
