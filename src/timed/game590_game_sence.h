@@ -69,6 +69,8 @@ class Game590GameSence : public Screen {
     stage::Label* cellLabel(int c) const { return find(cellLabels_, c); }
     stage::Sprite* slotPicture(int k) const { return find(slotPictures_, k); }
     stage::Label* slotLabel(int k) const { return find(slotLabels_, k); }
+    stage::Sprite* backButton() const { return backButton_; }
+    stage::Sprite* helpButton() const { return helpButton_; }
     stage::Label* pointsLabel() const { return pointsLabel_; }
     stage::ProgressTimer* progressTimer() const { return progressTimer_; }
     stage::Sprite* helpPanel() const { return helpPanel_; }
