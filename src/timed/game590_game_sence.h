@@ -42,6 +42,8 @@ class Game590GameSence : public Screen {
     int getCanUseTargetLabelTag() const;
     bool isAnswerFinish() const;
     bool isAnswerRight() const;
+    // Node arguments and results are the screen's own nodes: the scene graph
+    // owns them and they live as long as the screen (help panel: while shown).
     void addOneFontFormSelectToTarget(stage::Sprite* cell);
     void fontBackToSelectFromTarget(stage::Sprite* slot);
     void changeSelectToTargetState(stage::Label* cellLabel, stage::Label* slotLabel);

@@ -26,6 +26,8 @@ class Game590GateSence : public Screen {
     void addSpriteIcon(int index, int level, float k);
 
     int finishedCount() const { return finishedCount_; }
+    // The screen's nodes, owned by the scene graph for the screen's life;
+    // a page button is null where no page lies that way.
     const std::vector<stage::Sprite*>& levelIcons() const { return levelIcons_; }
     stage::Sprite* prevPageButton() const { return prevButton_; }
     stage::Sprite* nextPageButton() const { return nextButton_; }
