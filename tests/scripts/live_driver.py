@@ -37,9 +37,15 @@ class LiveDriver:
         reader = threading.Thread(target=read, daemon=True)
         reader.start()
         self.send("dump " + self.pipe)
-        reader.join(self.timeout)
+        # Waits on the pipe, giving up early when velmora has stopped.
+        for _ in range(int(self.timeout * 10)):
+            reader.join(0.1)
+            if not reader.is_alive() or self.proc.poll() is not None:
+                break
+        reader.join(0.5)
         if reader.is_alive():
-            self.proc.kill()
+            if self.proc.poll() is None:
+                self.proc.kill()
             # Release the reader still waiting for a writer.
             os.close(os.open(self.pipe, os.O_WRONLY | os.O_NONBLOCK))
             raise RuntimeError("velmora wrote no dump: %s" % self.stderr())
