@@ -79,6 +79,23 @@ TEST_F(TimedGameTest, Level13ShowsItsHintsAndTheMissingCharactersInTheGrid) {
     }
 }
 
+TEST_F(TimedGameTest, HintPositionsFollowTheLevelsLastDigit) {
+    startWith(-1);
+    const int hints[10][2] = {{4, 5}, {1, 2}, {1, 3}, {1, 4}, {1, 5},
+                              {2, 3}, {2, 4}, {2, 5}, {3, 4}, {3, 5}};
+    for (int level = 20; level <= 29; ++level) {
+        SCOPED_TRACE(level);
+        show(Game590GameSence::createScene(level), "Game590GameSence");
+        const int* h = hints[level % 10];
+        EXPECT_EQ(game()->firstHint(), h[0]);
+        EXPECT_EQ(game()->secondHint(), h[1]);
+        for (int k = 1; k <= game()->characterCount(); ++k) {
+            bool hint = k == h[0] || k == h[1];
+            EXPECT_EQ(game()->slotLabel(k)->isVisible(), hint) << "slot " << k;
+        }
+    }
+}
+
 TEST_F(TimedGameTest, ThePoolHoldsTheMissingCharactersAndFillersFromOutsideTheLine) {
     // Per level and clock (the seed): every missing character is in the grid,
     // and besides them only the two hint cells may hold a line character.
