@@ -93,6 +93,7 @@ class Game590GameSence : public Screen {
         return it == nodes.end() ? nullptr : it->second;
     }
     static std::string firstCharacter(const std::string& text);
+    void readLine();
     std::string lineOfLevel(int level);
     bool isHint(int position) const { return position == hint1_ || position == hint2_; }
     bool hit(const stage::Node* node) const;

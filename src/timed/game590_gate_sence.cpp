@@ -18,8 +18,6 @@ using namespace stage;
 namespace {
 
 const char* const kFinishedKey = "finishGateId_game590";
-const char* const kClick = "game590_buttonclick.wav";
-const char* const kWrong = "game590_wrong.mp3";
 
 // The page grid, row by row from the top left.
 const float kColumnX[] = {12, 31, 50, 69, 88};
@@ -110,7 +108,7 @@ bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
 void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
     if (GameUtil::isEffectOpen) {
         Platform::get().sound().stopAllEffects();
-        timed::playEffect(kClick);
+        timed::playEffect(timed::kClickSound);
     }
     auto up = ScaleBy::create(0.05f, 1.2f);
     button->runAction(Sequence::create(up, up->reverse()));
@@ -122,10 +120,10 @@ void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
 void Game590GateSence::chooseLevel(const Sprite* icon) {
     int level = icon->getTag();
     if (level > finishedCount_ + 1) {
-        timed::playEffect(kWrong);
+        timed::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(kClick);
+    timed::playEffect(timed::kClickSound);
     Platform::get().director().replaceScene(sceneFor(Route::Game590Game, level),
                                             TransitionKind::SplitCols, 1.0f);
 }
