@@ -18,6 +18,8 @@
 #include "quiz/game_sence401_study.h"
 #include "recite/game51_gate_sence.h"
 #include "recite/game_sence51.h"
+#include "timed/game590_game_sence.h"
+#include "timed/game590_gate_sence.h"
 
 std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
     switch (route) {
@@ -39,6 +41,10 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game120DetailSence::createScene(arg);
         case Route::Game120PlaySet:
             return Game120PlaySetSence::createScene(arg);
+        case Route::Game630Search:
+            return Game630SearchSence::createScene();
+        case Route::Game630Detail:
+            return Game630DetailSence::createScene(arg);
         case Route::Game630PlaySet:
             return Game630PlaySetSence::createScene(arg);
         case Route::Game401Gate:
@@ -47,13 +53,10 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return GameSence401::createScene(arg, flag);
         case Route::GameSence401Study:
             return GameSence401Study::createScene(arg);
-        case Route::Game630Search:
-            return Game630SearchSence::createScene();
-        case Route::Game630Detail:
-            return Game630DetailSence::createScene(arg);
         case Route::Game590Gate:
+            return Game590GateSence::createScene(arg);
         case Route::Game590Game:
-            return nullptr;
+            return Game590GameSence::createScene(arg);
         case Route::Game51Gate:
             return Game51GateSence::createScene(arg);
         case Route::GameSence51:

@@ -14,8 +14,7 @@ int levelMapPageFor(int finishedLevel) {
     return finishedLevel / 35 + 1;
 }
 
-// Each case returns its module's factory once that screen lands; until then
-// the gate stays where it is.
+// Each module's first screen, with the stored values it opens on.
 std::shared_ptr<Scene> createModuleScene(int module) {
     SettingsStore& settings = Platform::get().settings();
     switch (module) {
@@ -23,11 +22,9 @@ std::shared_ptr<Scene> createModuleScene(int module) {
             return sceneFor(Route::Game120Search);
         case kModuleQuiz:
             return sceneFor(Route::Game401Gate, settings.getIntegerForKey("itemId_game401", 1));
-        case kModuleTimedGame: {
-            int page = levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0));
-            (void)page;  // Game590GateSence::createScene(page)
-            return nullptr;
-        }
+        case kModuleTimedGame:
+            return sceneFor(Route::Game590Gate,
+                            levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0)));
         case kModuleRecitation:
             return sceneFor(Route::Game51Gate, settings.getIntegerForKey("itemId_game51", 1));
         case kModuleAncient:

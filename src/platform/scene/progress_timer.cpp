@@ -30,6 +30,27 @@ Rect ProgressTimer::visibleRect() const {
     return Rect(x, y, w, h);
 }
 
+std::vector<Rect> ProgressTimer::shownRects() const {
+    Rect filled = visibleRect();
+    std::vector<Rect> pieces;
+    auto keep = [&pieces](Rect r) {
+        if (r.size.width > 0 && r.size.height > 0) {
+            pieces.push_back(r);
+        }
+    };
+    if (!reverse_) {
+        keep(filled);
+        return pieces;
+    }
+    Size s = getContentSize();
+    float x0 = filled.minX(), x1 = filled.maxX(), y0 = filled.minY(), y1 = filled.maxY();
+    keep(Rect(0, 0, x0, s.height));
+    keep(Rect(x1, 0, s.width - x1, s.height));
+    keep(Rect(x0, 0, x1 - x0, y0));
+    keep(Rect(x0, y1, x1 - x0, s.height - y1));
+    return pieces;
+}
+
 void ProgressTimer::inspect(NodeInfo& info) const {
     info.type = "ProgressTimer";
     info.picture = sprite_ ? sprite_->getPictureName() : std::string();

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/scene/sprite.h"
 
 namespace stage {
 
 // Shows part of a sprite: a bar that fills from its midpoint along the change
-// rate, or a radial sweep.
+// rate, or a radial sweep. A reversed bar shows what the filled part leaves
+// uncovered, so it empties as the percentage grows (a countdown).
 class ProgressTimer : public Node {
   public:
     enum class Type { Radial, Bar };
@@ -21,9 +23,14 @@ class ProgressTimer : public Node {
     Vec2 getMidpoint() const { return midpoint_; }
     void setBarChangeRate(Vec2 r) { changeRate_ = r; }
     Vec2 getBarChangeRate() const { return changeRate_; }
+    void setReverseDirection(bool reverse) { reverse_ = reverse; }
+    bool isReverseDirection() const { return reverse_; }
     Sprite* getSprite() const { return sprite_.get(); }
-    // The part of the content box shown, in node space.
+    // The filled part of the content box, in node space.
     Rect visibleRect() const;
+    // The pieces of the content box a bar shows, in node space: the filled
+    // part, or for a reversed bar the rest of the box (none when empty).
+    std::vector<Rect> shownRects() const;
 
     void inspect(NodeInfo& info) const override;
 
@@ -33,6 +40,7 @@ class ProgressTimer : public Node {
     float percent_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 changeRate_{1, 1};
+    bool reverse_ = false;
 };
 
 }  // namespace stage

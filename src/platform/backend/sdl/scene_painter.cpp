@@ -278,26 +278,29 @@ void ScenePainter::drawProgress(ProgressTimer& timer, const Affine& world, float
     }
     bool opaque = false;
     SDL_Texture* tex = textureFor(renderer_, *sprite->getTexture(), &opaque);
-    if (!tex || timer.getPercentage() <= 0) {
+    if (!tex) {
         return;
     }
     SDL_Color c = colorOf(*sprite, opacity * float(sprite->getOpacity()) / 255.0f);
     if (timer.getType() == ProgressTimer::Type::Radial) {
-        drawRadial(timer, tex, world, c);
+        if (timer.getPercentage() > 0) {
+            drawRadial(timer, tex, world, c);
+        }
         return;
     }
-    Rect r = timer.visibleRect();
-    float u0 = r.minX() / cs.width, u1 = r.maxX() / cs.width;
-    float v0 = 1 - r.maxY() / cs.height, v1 = 1 - r.minY() / cs.height;
-    if (sprite->isFlippedX()) {
-        u0 = 1 - u0;
-        u1 = 1 - u1;
+    for (const Rect& r : timer.shownRects()) {
+        float u0 = r.minX() / cs.width, u1 = r.maxX() / cs.width;
+        float v0 = 1 - r.maxY() / cs.height, v1 = 1 - r.minY() / cs.height;
+        if (sprite->isFlippedX()) {
+            u0 = 1 - u0;
+            u1 = 1 - u1;
+        }
+        if (sprite->isFlippedY()) {
+            v0 = 1 - v0;
+            v1 = 1 - v1;
+        }
+        quad(tex, world, r, u0, v0, u1, v1, c, opaque);
     }
-    if (sprite->isFlippedY()) {
-        v0 = 1 - v0;
-        v1 = 1 - v1;
-    }
-    quad(tex, world, r, u0, v0, u1, v1, c, opaque);
 }
 
 void ScenePainter::drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world,

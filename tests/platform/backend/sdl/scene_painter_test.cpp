@@ -271,6 +271,31 @@ TEST_F(SdlTest, BarProgressShowsThePartItHasReached) {
     EXPECT_LE(outside, 12);  // anti-aliasing along the two edges at most
 }
 
+TEST_F(SdlTest, ReversedBarEmptiesTowardsItsFarEnd) {
+    // A countdown: filled from the right-hand midpoint, the rest is shown.
+    auto bar = picture("bar.png", 100, 10, [](int, int) { return kGreen; });
+    auto s = scene();
+    auto timer = ProgressTimer::create(Sprite::create(bar));
+    timer->setType(ProgressTimer::Type::Bar);
+    timer->setMidpoint(Vec2(1, 0));
+    timer->setBarChangeRate(Vec2(1, 0));
+    timer->setReverseDirection(true);
+    timer->setAnchorPoint(Vec2(0, 0));
+    timer->setPosition(50, 50);
+    s->addChild(timer);
+    int outside = 0;
+    timer->setPercentage(0);
+    draw(*s);
+    EXPECT_EQ(countOther(kBlack, Rect(50, 50, 100, 10), &outside), 1000) << "full at the start";
+    timer->setPercentage(30);
+    draw(*s);
+    EXPECT_EQ(countOther(kBlack, Rect(50, 50, 70, 10), &outside), 700);
+    EXPECT_EQ(outside, 0) << "the right-hand 30 % is gone";
+    timer->setPercentage(100);
+    draw(*s);
+    EXPECT_EQ(countOther(kBlack, Rect(0, 0, kWidth, kHeight)), 0) << "empty at the end";
+}
+
 TEST_F(SdlTest, ScreenshotIsAPngOfTheFrame) {
     auto s = scene();
     auto red = Sprite::create(picture("red.png", 20, 20, [](int, int) { return kRed; }));

@@ -1,0 +1,136 @@
+#include "timed/game590_gate_sence.h"
+
+#include <cstdlib>
+
+#include "app/game_util.h"
+#include "app/screen_routes.h"
+#include "data/text_helpers.h"
+#include "platform/action/basic_actions.h"
+#include "platform/action/composite_actions.h"
+#include "platform/media/sound_player.h"
+#include "platform/platform.h"
+#include "platform/system/settings_store.h"
+#include "timed/page.h"
+#include "timed/timed_levels.h"
+
+using namespace stage;
+
+namespace {
+
+const char* const kFinishedKey = "finishGateId_game590";
+
+// The page grid, row by row from the top left.
+const float kColumnX[] = {12, 31, 50, 69, 88};
+const float kRowY[] = {80, 70, 60, 50, 40, 30, 20};
+
+}  // namespace
+
+int Game590GateSence::curentPageNo = 1;
+
+std::shared_ptr<Scene> Game590GateSence::createScene(int page) {
+    curentPageNo = page;
+    return buildScene<Game590GateSence>();
+}
+
+bool Game590GateSence::init() {
+    if (!Screen::init()) {
+        return false;
+    }
+    GameUtil::startBackgroundMusic("game590_bgmusic_gate.mp3", false);
+    finishedCount_ = Platform::get().settings().getIntegerForKey(kFinishedKey, 0);
+    addBackground("game590_gatebg.png");
+    backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
+    initCurrentPageObj();
+    registerListeners();
+    schedulePeriodic(kPeriod);
+    return true;
+}
+
+void Game590GateSence::initCurrentPageObj() {
+    Page page(curentPageNo, timed::kLevelCount, timed::kLevelsPerPage, 10);
+    for (int i = 1; i <= page.getPageRecordCount(); ++i) {
+        addSpriteIcon(i, page.getPageRecordNo() + i, 1.0f);
+    }
+    if (page.getCurentPageNo() != page.getFirst()) {
+        prevButton_ = addSprite("btn_prev.png", 77, 8, 0.85f, 0, page.getCurentPageNo() - 1);
+    }
+    if (page.getCurentPageNo() != page.getLast()) {
+        nextButton_ = addSprite("btn_next.png", 90, 8, 0.85f, 0, page.getCurentPageNo() + 1);
+    }
+}
+
+void Game590GateSence::addSpriteIcon(int index, int level, float k) {
+    bool open = level <= finishedCount_ + 1;
+    float x = 0, y = 0;  // an index off the grid lands at the window's corner
+    if (index >= 1 && index <= timed::kLevelsPerPage) {
+        x = kColumnX[(index - 1) % 5];
+        y = kRowY[(index - 1) / 5];
+    }
+    Sprite* icon =
+        addSprite(open ? "game590_gate_open.png" : "game590_gate_close.png", x, y, k, 0, level);
+    levelIcons_.push_back(icon);
+    if (open) {
+        Label* number = addLabel(formatInto(nameBuffer_, "%d", level), "Arial", 54, x, y, 0.5f);
+        number->setTextColor(Color3B::black());
+    }
+}
+
+void Game590GateSence::periodic(float) {
+    // x is drawn before y.
+    float x = float(5 + std::rand() % 91);
+    float y = float(5 + std::rand() % 76);
+    runAnimOnce("game590_img_star", 4, x, y, 1.0f, 0.2f);
+}
+
+bool Game590GateSence::hit(const Node* node) const {
+    return node && node->getBoundingBox().containsPoint(touchPoint_);
+}
+
+bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
+    Screen::onTouchBegan(touch, event);
+    if (hit(backButton_)) {
+        keyback();
+    } else if (hit(prevButton_)) {
+        turnPage(prevButton_, TransitionKind::SlideInL);
+    } else if (hit(nextButton_)) {
+        turnPage(nextButton_, TransitionKind::SlideInR);
+    } else {
+        for (Sprite* icon : levelIcons_) {
+            if (hit(icon)) {
+                chooseLevel(icon);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
+    if (GameUtil::isEffectOpen) {
+        Platform::get().sound().stopAllEffects();
+        timed::playEffect(timed::kClickSound);
+    }
+    auto up = ScaleBy::create(0.05f, 1.2f);
+    button->runAction(Sequence::create(up, up->reverse()));
+    curentPageNo = button->getTag();
+    // A new map on the page the button names, through the class's own build.
+    Platform::get().director().replaceScene(buildScene<Game590GateSence>(), slide, 1.0f);
+}
+
+void Game590GateSence::chooseLevel(const Sprite* icon) {
+    int level = icon->getTag();
+    if (level > finishedCount_ + 1) {
+        timed::playEffect(timed::kWrongSound);
+        return;
+    }
+    timed::playEffect(timed::kClickSound);
+    Platform::get().director().replaceScene(sceneFor(Route::Game590Game, level),
+                                            TransitionKind::SplitCols, 1.0f);
+}
+
+void Game590GateSence::keyback() {
+    GameUtil::playButtonEffect();
+    int module = Platform::get().settings().getIntegerForKey("savedItemNo", 1);
+    Platform::get().director().replaceScene(sceneFor(Route::Gate, module, true),
+                                            TransitionKind::Fade, 1.0f);
+}
