@@ -127,7 +127,7 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
                 self.assertIn(text[-1], "。！？”", f"{where}: unfinished sentence")
                 self.assertEqual(text.count("“"), text.count("”"), f"{where}: unbalanced quotes")
 
-    def test_quoted_lines_are_the_poem_or_a_listed_reading(self):
+    def test_quotations_are_the_poem_its_title_or_a_listed_reading(self):
         for kind in self.written_kinds():
             texts = {f"{p[2]} | {p[3]}": p[4] for p in self.poems if p[1] == kind}
             for head, text, line in self.intros[kind]:
@@ -137,7 +137,7 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
                     poem = poem.replace(old, new)
                 for quoted in QUOTE.findall(text):
                     with self.subTest(head=head, quoted=quoted):
-                        self.assertIn(bare(quoted), bare(poem),
+                        self.assertIn(bare(quoted), bare(title + "。" + poem),
                                       f"{kind}.txt:{line} {head}: “{quoted}”")
 
     def test_review_list_names_readings_the_package_has(self):
