@@ -15,7 +15,8 @@ BIO_LEN = (40, 120)
 # A sentence this short ("诗风清新。") may honestly recur; longer ones are copies.
 SHORTEST_SHARED = 8
 HALF_WIDTH = re.compile(r'[,;:!?()"\'\[\]]')
-QUOTE = re.compile(r"“([^”]*)”")
+# A quotation right after 一作 is a variant reading, not the poem's own text.
+QUOTE = re.compile(r"(一作)?“([^”]*)”")
 SENTENCE_END = re.compile(r"[。！？]")
 REVIEW_LINE = re.compile(r"^- (.+?) — (.+?) → (.+?)\s*$")
 MARKS = re.compile(r"[\s，。、；：？！“”‘’《》（）·—…]")
@@ -83,6 +84,10 @@ class EntryFormat(unittest.TestCase):
                 with self.assertRaises(AssertionError, msg=body):
                     read_entries(bad)
 
+    def test_a_quotation_after_yizuo_is_a_variant(self):
+        self.assertEqual(QUOTE.findall("首句一作“黄沙直上白云间”，名句“春风不度玉门关”。"),
+                         [("一作", "黄沙直上白云间"), ("", "春风不度玉门关")])
+
     def test_bare_drops_marks_and_line_breaks(self):
         self.assertEqual(bare("床前明月光，\\r\\n疑是地上霜。"), "床前明月光疑是地上霜")
 
@@ -135,7 +140,9 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
                 title = head.split(" | ")[0]
                 for _, old, new in (r for r in self.review if r[0] == title):
                     poem = poem.replace(old, new)
-                for quoted in QUOTE.findall(text):
+                for variant, quoted in QUOTE.findall(text):
+                    if variant:
+                        continue
                     with self.subTest(head=head, quoted=quoted):
                         self.assertIn(bare(quoted), bare(title + "。" + poem),
                                       f"{kind}.txt:{line} {head}: “{quoted}”")
