@@ -2,6 +2,7 @@
 import os
 import re
 import sqlite3
+import tempfile
 import unittest
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -14,6 +15,7 @@ INTRO_LEN = (80, 250)
 BIO_LEN = (40, 120)
 # A sentence this short ("诗风清新。") may honestly recur; longer ones are copies.
 SHORTEST_SHARED = 8
+SHORTEST_LINE = 4  # a quotation this long is a line, not a single word glossed
 HALF_WIDTH = re.compile(r'[,;:!?()"\'\[\]]')
 # A quotation right after 一作 is a variant reading, not the poem's own text.
 QUOTE = re.compile(r"(一作)?“([^”]*)”")
@@ -70,7 +72,6 @@ class EntryFormat(unittest.TestCase):
     """Rules of the files that need no database."""
 
     def test_reader_takes_entries_and_rejects_loose_text(self):
-        import tempfile
         with tempfile.TemporaryDirectory() as tmp:
             good = os.path.join(tmp, "good.txt")
             with open(good, "w", encoding="utf-8") as f:
@@ -147,14 +148,21 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
                         self.assertIn(bare(quoted), bare(title + "。" + poem),
                                       f"{kind}.txt:{line} {head}: “{quoted}”")
 
-    def test_review_list_names_readings_the_package_has(self):
+    def test_each_introduction_quotes_a_line_of_its_poem(self):
+        for kind in self.written_kinds():
+            for head, text, line in self.intros[kind]:
+                lines = [q for v, q in QUOTE.findall(text) if not v and len(bare(q)) >= SHORTEST_LINE]
+                self.assertTrue(lines, f"{kind}.txt:{line} {head}: no line of the poem quoted")
+
+    def test_review_list_names_readings_the_collection_has(self):
+        # Once the builder applies a change, the built text holds the standard reading instead.
         titles = {}
         for p in self.poems:
             titles.setdefault(p[2], []).append(p[4])
         for title, old, new in self.review:
             self.assertIn(title, titles, title)
-            self.assertTrue(any(old in t for t in titles[title]), f"{title}: {old}")
             self.assertNotEqual(old, new, title)
+            self.assertTrue(any(old in t or new in t for t in titles[title]), f"{title}: neither {old} nor {new}")
 
     def test_no_two_introductions_share_a_sentence(self):
         seen = {}
@@ -184,7 +192,6 @@ class BiographiesCoverEveryPoet(unittest.TestCase):
             self.assertTrue(BIO_LEN[0] <= len(text) <= BIO_LEN[1], f"{where}: {len(text)} characters")
             self.assertIsNone(HALF_WIDTH.search(text), f"{where}: half-width punctuation")
             self.assertEqual(text[-1], "。", f"{where}: unfinished sentence")
-            self.assertNotIn("[", text, where)
 
 
 if __name__ == "__main__":
