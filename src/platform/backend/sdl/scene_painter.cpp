@@ -160,7 +160,12 @@ void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0,
         SDL_SetTextureBlendMode(tex, blend);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE) {
+            // The software renderer copies without the flip-and-rotate path's scratch surfaces.
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
         return;
     }
     if (tex) {
