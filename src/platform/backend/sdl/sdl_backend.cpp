@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/sdl/decoded_image.h"
@@ -160,7 +161,20 @@ Size SdlBackend::windowPoints() const {
     return Size(float(w), float(h));
 }
 
+namespace {
+
+// SDL keeps an error text per thread (a failed decode sets one) and frees it
+// only for threads it started itself; the texture loader's is ours.
+struct SdlThreadMemory {
+    ~SdlThreadMemory() { SDL_TLSCleanup(); }
+};
+
+}  // namespace
+
 ImageData SdlBackend::loadImage(const std::string& path) {
+    if (std::this_thread::get_id() != mainThread_) {
+        thread_local SdlThreadMemory freedAtThreadEnd;
+    }
     return decodeImage(path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/audio_device.h"
@@ -52,6 +53,7 @@ class SdlBackend : public Backend {
     SDL_Texture* makeTarget(int w, int h);
 
     SdlOptions options_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
     bool hasMixer_ = false;
     SDL_Window* window_ = nullptr;
