@@ -8,6 +8,7 @@
 #
 # Defaults: build-bench/src/velmora, its build's resources, 10 s per screen.
 # Build without sanitizers (see README, Benchmarks) for figures worth comparing.
+# SDL_RENDER_DRIVER=opengl (or another driver) measures that renderer instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 velmora="${1:-$here/build-bench/src/velmora}"
@@ -25,7 +26,7 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 printf '<?xml version="1.0"?>\n<settings>\n  <int key="appUseTime_new">1</int>\n</settings>\n' \
     >"$data/settings.xml"
 
-SDL_RENDER_DRIVER=software "$velmora" --resources "$resources" --data "$data" --size 480x800 \
+SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}" "$velmora" --resources "$resources" --data "$data" --size 480x800 \
     2>"$data/stderr" &
 pid=$!
 
