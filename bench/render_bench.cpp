@@ -140,6 +140,44 @@ void BM_MenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmark::kMillisecond);
 
+// The module gate, where nothing moves: a frame that finds no node changed
+// is not drawn. "vs_drawn" compares it with the same frame drawn anyway,
+// measured in the same run.
+void BM_StillGateFrame(benchmark::State& state) {
+    auto backend = offscreen(480, 800, state);
+    if (!backend) {
+        return;
+    }
+    std::string data = scratchDir();
+    {
+        AppSession session(std::move(backend),
+                           stage::PlatformOptions{resources(), data, 1767225600});
+        session.boot();
+        session.wait(2);
+        session.tapNode("yszc_btn_ok.png");
+        session.tapNode("btn_start1.png");
+        session.wait(2);
+        auto& director = session.platform().director();
+        double still = 0, drawn = 0;
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            auto t0 = Clock::now();
+            session.frame();
+            auto t1 = Clock::now();
+            director.setNeedsRedraw();
+            session.frame();
+            auto t2 = Clock::now();
+            still += std::chrono::duration<double>(t1 - t0).count();
+            drawn += std::chrono::duration<double>(t2 - t1).count();
+        }
+        state.counters["budget"] = still / double(state.iterations()) / kFrame;
+        state.counters["vs_drawn"] = drawn > 0 ? still / drawn : 0;
+        state.counters["screen_is_gate"] = session.screenName() == "GateSence" ? 1 : 0;
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_StillGateFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

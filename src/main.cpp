@@ -36,8 +36,12 @@ int runScript(const CommandLine& cl, std::unique_ptr<stage::Backend> backend,
               stage::PlatformOptions options) {
     std::ifstream file;
     if (!cl.script.empty()) {
-        file.open(cl.script);
-        if (!file) {
+        std::error_code ec;
+        // A directory opens like a file and reads as empty: it would run nothing and pass.
+        if (!std::filesystem::is_directory(cl.script, ec)) {
+            file.open(cl.script);
+        }
+        if (!file.is_open() || !file) {
             std::cerr << "velmora: cannot read script '" << cl.script << "'\n";
             return 2;
         }

@@ -263,9 +263,8 @@ bool Game120SearchSence::onTouchBegan(Touch* touch, Event* event) {
 }
 
 void Game120SearchSence::editBoxEditingDidBegin(EditBox* box) {
-    if (auto* edited = dynamic_cast<EditBox*>(getChildByTag(box->getTag()))) {
-        edited->setFontSize(float(editFontSize_));
-    }
+    // The box itself: a lookup by tag can meet the kind label, whose tag is the stored kind.
+    box->setFontSize(float(editFontSize_));
 }
 
 void Game120SearchSence::keyback() {

@@ -1,7 +1,11 @@
 #include "app/loading_sence.h"
 
 #include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app/database_check.h"
 #include "app/database_copy.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
@@ -61,7 +65,46 @@ struct FrameSequence {
     int count;
 };
 
-const char* const kDatabases[] = {"velmora_v3.db", "gushici.db"};
+struct ContentDatabase {
+    const char* name;
+    std::vector<std::string> tables;  // the ones the screens query
+};
+
+const ContentDatabase kDatabases[] = {
+    {"velmora_v3.db", {"t_kind", "t_shi"}},
+    {"gushici.db", {"t_author", "t_shici"}},
+};
+
+std::string writablePathOf(const std::string& name);
+std::string resourcePathOf(const std::string& name);
+
+// Copies a database that is missing, and replaces one the screens cannot
+// read (cut short, overwritten, a directory in its place), which would leave
+// every list empty for good. A readable copy is never replaced.
+void copyOrRepair(const ContentDatabase& db) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string target = writablePathOf(db.name);
+    const bool present = fs::exists(fs::symlink_status(target, ec));
+    if (present && isUsableDatabase(target, db.tables)) {
+        return;
+    }
+    const std::string source = resourcePathOf(db.name);
+    if (!isUsableDatabase(source, db.tables)) {
+        if (fs::exists(source, ec)) {
+            std::cerr << "velmora: the packaged database '" << source
+                      << "' is damaged; it is not copied\n";
+        }
+        return;
+    }
+    if (fs::is_directory(fs::symlink_status(target, ec))) {
+        stage::FileUtils::setAside(target);
+    }
+    if (LoadingSence::copyFileToWritablePath(db.name) && present) {
+        std::cerr << "velmora: the database '" << target
+                  << "' was damaged and has been copied again from the resources\n";
+    }
+}
 
 }  // namespace
 
@@ -124,11 +167,21 @@ LoadingSence::CopyPaths& LoadingSence::copyPaths() {
     return paths;
 }
 
+namespace {
+
+std::string writablePathOf(const std::string& name) {
+    return LoadingSence::copyPaths().writablePath + name;
+}
+
+std::string resourcePathOf(const std::string& name) {
+    return (std::filesystem::path(LoadingSence::copyPaths().resourceRoot) / name).string();
+}
+
+}  // namespace
+
 void LoadingSence::preDBThread() {
-    for (const char* name : kDatabases) {
-        if (!isFileExistInWritablePath(name)) {
-            copyFileToWritablePath(name);
-        }
+    for (const auto& db : kDatabases) {
+        copyOrRepair(db);
     }
 }
 
@@ -138,7 +191,6 @@ bool LoadingSence::isFileExistInWritablePath(const std::string& name) {
 }
 
 bool LoadingSence::copyFileToWritablePath(const std::string& name) {
-    std::string source = (std::filesystem::path(copyPaths().resourceRoot) / name).string();
-    auto data = FileUtils::readFile(source);
-    return data && FileUtils::writeFileAtomically(copyPaths().writablePath + name, *data);
+    auto data = FileUtils::readFile(resourcePathOf(name));
+    return data && FileUtils::writeFileAtomically(writablePathOf(name), *data);
 }

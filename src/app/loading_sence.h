@@ -28,12 +28,14 @@ class LoadingSence : public Screen {
     int total() const { return total_; }
     bool init() override;
 
-  private:
+    // Where the copy thread reads and writes; set before it starts.
     struct CopyPaths {
         std::string resourceRoot;
         std::string writablePath;
     };
     static CopyPaths& copyPaths();
+
+  private:
     void requestPreloads();
 
     stage::Label* loadingLabel_ = nullptr;

@@ -1,6 +1,7 @@
 #include "driver/command_line.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -71,9 +72,10 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out,
                 return false;
             char* end = nullptr;
             double c = std::strtod(v.c_str(), &end);
-            if (!end || *end != '\0' || !std::isfinite(c) || c < 0) {
-                error =
-                    "velmora: --clock wants seconds since 1970, e.g. 1767225600 (got '" + v + "')";
+            if (!end || *end != '\0' || !std::isfinite(c) || c < 0 || c > kLatestClock) {
+                error = "velmora: --clock wants seconds since 1970 up to " +
+                        std::to_string(int64_t(kLatestClock)) + ", e.g. 1767225600 (got '" + v +
+                        "')";
                 return false;
             }
             out.clock = c;

@@ -13,6 +13,9 @@ struct CommandLine {
     bool offscreen = false;
     std::string script;
     double clock = -1;  // negative: now
+    // The last second of the year 9999: whole seconds and milliseconds up to
+    // here are exact in a double and fit the 64-bit user id.
+    static constexpr double kLatestClock = 253402300799;
     bool help = false;
 
     // False with a one-line `error` when an argument is wrong.

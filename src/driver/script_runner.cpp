@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "driver/app_session.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 enum class Args { None, Number, TwoNumbers, Text };
 
-constexpr double kLongestWait = 1e9;
 constexpr double kFarthestPercent = 1e6;
 
 const std::map<std::string, Args>& grammar() {
@@ -67,8 +67,17 @@ bool ScriptRunner::parse(std::istream& in, std::vector<Command>& out, std::strin
     return true;
 }
 
-bool ScriptRunner::parseLine(const std::string& raw, int lineNo, std::vector<Command>& out,
+bool ScriptRunner::parseLine(const std::string& given, int lineNo, std::vector<Command>& out,
                              std::string& error) {
+    // An editor's byte-order mark is no part of the first command.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::string raw =
+        lineNo == 1 && std::string_view(given).starts_with(bom) ? given.substr(bom.size()) : given;
+    if (raw.find('\0') != std::string::npos) {
+        // Text after a NUL would be read by no one and run unseen.
+        error = "script:" + std::to_string(lineNo) + ": the line holds a NUL byte";
+        return false;
+    }
     std::string line = trimRight(raw);
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') {
@@ -108,11 +117,16 @@ bool ScriptRunner::parseLine(const std::string& raw, int lineNo, std::vector<Com
                 return fail(c.name + " wants a " +
                             (c.name == "wait" ? "non-negative number" : "whole number"));
             }
-            // Beyond these the casts to frames, key codes and counts would overflow.
-            if (c.name == "wait" ? n > kLongestWait : n > double(INT_MAX)) {
-                return fail(c.name + " wants at most " +
-                            (c.name == "wait" ? std::string("1000000000 seconds")
-                                              : std::to_string(INT_MAX)));
+            if (c.name == "wait" && n > kMaxWaitSeconds) {
+                return fail("wait wants at most " + std::to_string(int(kMaxWaitSeconds)) +
+                            " seconds");
+            }
+            if (c.name == "erase" && n > kMaxErase) {
+                return fail("erase wants at most " + std::to_string(kMaxErase));
+            }
+            // Beyond this the cast to a key code would overflow.
+            if (n > double(INT_MAX)) {
+                return fail(c.name + " wants at most " + std::to_string(INT_MAX));
             }
             c.numbers.push_back(n);
             break;
@@ -132,6 +146,9 @@ bool ScriptRunner::parseLine(const std::string& raw, int lineNo, std::vector<Com
                              : raw.substr(raw.find_first_not_of(" \t") + c.name.size() + 1);
                 while (!c.text.empty() && (c.text.back() == '\r' || c.text.back() == '\n')) {
                     c.text.pop_back();
+                }
+                if (c.text.size() > kMaxTypeBytes) {
+                    return fail("type takes at most " + std::to_string(kMaxTypeBytes) + " bytes");
                 }
             } else {
                 c.text = rest;
@@ -162,6 +179,10 @@ int ScriptRunner::run(std::istream& in, std::string& error, std::ostream& notes)
         if (!line.empty() && !execute(line.front(), error, notes)) {
             return 2;
         }
+    }
+    if (in.bad()) {
+        error = "script:" + std::to_string(lineNo + 1) + ": the script cannot be read";
+        return 2;
     }
     return 0;
 }

@@ -17,6 +17,11 @@ class ScriptRunner {
         std::string text;  // the rest of the line (type, tapnode, focus, dump, shot)
     };
 
+    // Upper bounds, so no line of a script runs for hours; beyond them a line is malformed.
+    static constexpr double kMaxWaitSeconds = 3600;  // virtual seconds of one `wait`
+    static constexpr int kMaxErase = 10000;          // backspaces of one `erase`
+    static constexpr size_t kMaxTypeBytes = 10000;   // bytes typed by one `type`
+
     // Parses a whole script. On failure `error` holds "script:LINE: message".
     static bool parse(std::istream& in, std::vector<Command>& out, std::string& error);
     // One line: appends its command, if it has one, to `out`.

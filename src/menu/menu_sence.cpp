@@ -131,8 +131,9 @@ void MenuSence::periodic(float) {
 }
 
 void MenuSence::keyback() {
-    // The dialog was never answered: ask again on the next start.
-    if (firstYszcShown_ || secondYszcShown_) {
+    // The first-start question was never answered: ask again on the next
+    // start. A dialog reopened from a privacy button asks nothing new.
+    if (askingAtFirstStart_ && (firstYszcShown_ || secondYszcShown_)) {
         settings().setIntegerForKey(kUseTimeKey, 0);
     }
     Platform::get().director().end();
@@ -273,6 +274,7 @@ void MenuSence::accordAppUseTimeShowYszc() {
     settings().setIntegerForKey(kUseTimeKey, n + 1);
     if (n == 0) {
         showFirstStartYszcAndYhxy();
+        askingAtFirstStart_ = true;
     }
 }
 
@@ -307,6 +309,7 @@ bool MenuSence::dispatchConsentTouch(Vec2 p) {
         if (shownAndHits(firstAgreeButton_, p)) {
             GameUtil::playButtonEffect();
             hideFirstStartYszcAndYhxy();
+            askingAtFirstStart_ = false;
             callAndroid(true);
         } else if (shownAndHits(firstRefuseButton_, p)) {
             GameUtil::playButtonEffect();
@@ -325,6 +328,7 @@ bool MenuSence::dispatchConsentTouch(Vec2 p) {
         if (shownAndHits(secondAgreeButton_, p)) {
             GameUtil::playButtonEffect();
             hideSecondStartYszcAndYhxy();
+            askingAtFirstStart_ = false;
             callAndroid(true);
         } else if (shownAndHits(secondExitButton_, p)) {
             GameUtil::playButtonEffect();

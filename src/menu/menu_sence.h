@@ -68,6 +68,8 @@ class MenuSence : public Screen {
 
     bool firstYszcShown_ = false;
     bool secondYszcShown_ = false;
+    // The dialogs were opened by this build's first-start check and not yet agreed to.
+    bool askingAtFirstStart_ = false;
     // First dialog: dimmer, panel, title, body, lead-in, policy link,
     // conjunction, agreement link, refuse, agree.
     std::vector<stage::Node*> firstDialog_;

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
 
 #include "platform/base/wall_clock.h"
@@ -32,6 +33,7 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     current = this;
     realStart_ = systemSeconds();
     files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writablePath);
+    checkDataFolder();
     settings_ = std::make_unique<SettingsStore>(files_->getWritablePath() + "settings.xml");
     texts_ = std::make_unique<TextStore>();
     textures_ = std::make_unique<TextureCache>(*backend_, *files_, queue_);
@@ -44,6 +46,16 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     desktopHost_ = std::make_unique<DesktopHost>(
         files_->getWritablePath() + DesktopHost::kStateFile, [this] { return wallClock(); });
     desktopHost_->install(bridge_);
+}
+
+void Platform::checkDataFolder() {
+    const std::string& dir = files_->getWritablePath();
+    // A write killed half-way (the database copy of a first start) leaves its temporary file.
+    FileUtils::removeStaleTempFiles(dir);
+    if (!FileUtils::canWriteIn(dir)) {
+        std::cerr << "velmora: cannot write in the data folder '" << dir
+                  << "' (read-only or full): settings and copied databases will not be kept\n";
+    }
 }
 
 Platform::~Platform() {

@@ -76,6 +76,9 @@ class Platform {
     void step(double dt);
 
   private:
+    // Clears what an earlier run left half-written; says once when nothing can be stored.
+    void checkDataFolder();
+
     std::unique_ptr<Backend> backend_;
     PlatformOptions options_;
     double now_ = 0;

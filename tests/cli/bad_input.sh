@@ -21,11 +21,17 @@ expect() {  # expect NAME WANT -- ARGS...
 }
 
 printf 'wait 1\nexplode\n' >"$work/bad.script"
+printf 'wait 1\000junk\n' >"$work/nul.script"
+mkdir -p "$work/folder.script"
 expect unknown-option "unknown option" -- --bogus
 expect missing-resources "resource folder" -- --headless --resources "$work/nowhere"
 expect bad-size "--size wants" -- --headless --size big
 expect missing-script "cannot read script" -- --headless --resources "$resources" --data "$work/d" --script "$work/none.script"
 expect bad-script-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/bad.script"
+expect directory-script "cannot read script" -- --headless --resources "$resources" --data "$work/d" --script "$work/folder.script"
+expect nul-script-line "script:1: the line holds a NUL byte" -- --headless --resources "$resources" --data "$work/d" --script "$work/nul.script"
+expect huge-clock "--clock wants" -- --headless --resources "$resources" --data "$work/d" --clock 1e19
+expect endless-wait "script:1: wait wants at most 3600" -- --headless --resources "$resources" --data "$work/d" --script <(printf 'wait 1000000000\n')
 
 # The lines before a malformed one have run when it stops the script.
 printf 'dump %s\nexplode\n' "$work/before.json" >"$work/late.script"

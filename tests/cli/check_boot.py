@@ -3,6 +3,7 @@
 the hand-over from loading to the menu and the one-time database copy."""
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,7 @@ def run(data, script_text, out):
                           capture_output=True, text=True, timeout=120)
     if proc.returncode != 0:
         sys.exit("velmora exited %d: %s" % (proc.returncode, proc.stderr.strip()))
+    return proc.stderr
 
 
 def load(path):
@@ -39,12 +41,23 @@ with tempfile.TemporaryDirectory() as work:
     assert "1%" in labels, labels
     for name in ("velmora_v3.db", "gushici.db"):
         assert os.path.isfile(os.path.join(data, name)), name + " was not copied"
-    # The second start must leave an existing database alone, whatever it holds.
+    # The second start must leave an existing readable database alone, whatever it holds.
     marker = os.path.join(data, "gushici.db")
+    with sqlite3.connect(marker) as db:
+        db.execute("CREATE TABLE mine (x)")
+    db.close()
+    err = run(data, "wait 0.5\ndump %s\n" % later, work)
+    with sqlite3.connect(marker) as db:
+        assert db.execute("SELECT count(*) FROM sqlite_master WHERE name = 'mine'").fetchone()[0] == 1, \
+            "the database was copied again"
+    db.close()
+    assert err == "", err
+    assert load(later)["screen"] == "MenuSence"
+    # One the screens cannot read is copied again, and one line says so.
     with open(marker, "wb") as f:
         f.write(b"kept")
-    run(data, "wait 0.5\ndump %s\n" % later, work)
+    err = run(data, "wait 0.5\n", work)
     with open(marker, "rb") as f:
-        assert f.read() == b"kept", "the database was copied again"
-    assert load(later)["screen"] == "MenuSence"
+        assert f.read(16) == b"SQLite format 3\0", "the damaged database stayed"
+    assert err.count("\n") == 1 and "gushici.db" in err and "damaged" in err, err
 print("boot checks passed")

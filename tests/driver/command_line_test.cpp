@@ -1,3 +1,6 @@
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,9 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         {{"--size", "99999999999x1"}, "--size wants"},
         {{"--clock", "soon"}, "--clock wants"},
         {{"--clock", "-5"}, "--clock wants"},
+        {{"--clock", "1e19"}, "--clock wants"},
+        {{"--clock", "2e302"}, "--clock wants"},
+        {{"--clock", "253402300800"}, "--clock wants"},
         {{"--script"}, "--script needs a value"},
         {{"--resources", ""}, "--resources needs a value"},
     };
@@ -43,6 +49,16 @@ TEST(CommandLineTest, RejectsBadArgumentsWithOneLine) {
         EXPECT_FALSE(CommandLine::parse(c.args, cl, error)) << c.mentions;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+    }
+}
+
+TEST(CommandLineTest, ClockTakesTheWholeRangeItKeepsExactly) {
+    for (const char* v : {"0", "1767225600", "1767225600.5", "253402300799"}) {
+        CommandLine cl;
+        std::string error;
+        ASSERT_TRUE(CommandLine::parse({"--clock", v}, cl, error)) << error;
+        EXPECT_EQ(cl.clock, std::strtod(v, nullptr));
+        EXPECT_EQ(double(int64_t(cl.clock * 1000)), std::floor(cl.clock * 1000)) << v;
     }
 }
 

@@ -26,9 +26,12 @@ TEST(ScriptParseTest, MalformedLinesStopWithTheirLineNumber) {
         {"dump\n", "script:1: dump wants a file name"},
         {"background now\n", "script:1: background takes no argument"},
         {"wait 1e999\n", "script:1: wait wants one number"},
-        {"wait 1e300\n", "script:1: wait wants at most 1000000000 seconds"},
+        {"wait 1e300\n", "script:1: wait wants at most 3600 seconds"},
+        {"wait 1000000000\n", "script:1: wait wants at most 3600 seconds"},
+        {"wait 3600.5\n", "script:1: wait wants at most 3600 seconds"},
         {"key 1e10\n", "script:1: key wants at most 2147483647"},
-        {"erase 3e9\n", "script:1: erase wants at most 2147483647"},
+        {"erase 3e9\n", "script:1: erase wants at most 10000"},
+        {"erase 10001\n", "script:1: erase wants at most 10000"},
         {"tap 1e300 50\n", "script:1: tap wants two numbers"},
         {"up 50 -1e300\n", "script:1: up wants two numbers"},
         {"wait 2 3 # two numbers\n", "script:1: wait wants one number"},
@@ -40,6 +43,34 @@ TEST(ScriptParseTest, MalformedLinesStopWithTheirLineNumber) {
         std::string error;
         EXPECT_FALSE(ScriptRunner::parse(in, commands, error)) << c.script;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(ScriptParseTest, NulBytesAndOverlongTextsAreMalformedAByteOrderMarkIsSkipped) {
+    struct Case {
+        std::string script;
+        std::string error;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {std::string("wait 1\0junk\n", 12), "script:1: the line holds a NUL byte"},
+        {std::string("wait 1\ntype a\0b\n", 17), "script:2: the line holds a NUL byte"},
+        {std::string("# note\0\n", 9), "script:1: the line holds a NUL byte"},
+        {"type " + std::string(10001, 'x') + "\n", "script:1: type takes at most 10000 bytes"},
+        {"\xEF\xBB\xBFwait 1\n", ""},
+        {"\xEF\xBB\xBF# a comment first\nwait 1\n", ""},
+        {"wait 1\n\xEF\xBB\xBFwait 1\n", "script:2: unknown command '\xEF\xBB\xBFwait'"},
+        {"wait 3600\nerase 10000\ntype " + std::string(10000, 'x') + "\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.script);
+        std::vector<ScriptRunner::Command> commands;
+        std::string error;
+        EXPECT_EQ(ScriptRunner::parse(in, commands, error), c.error.empty()) << error;
+        EXPECT_EQ(error, c.error);
+        if (c.error.empty()) {
+            EXPECT_FALSE(commands.empty());
+            EXPECT_EQ(commands.front().name.find('\xEF'), std::string::npos);
+        }
     }
 }
 

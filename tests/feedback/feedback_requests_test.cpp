@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -199,6 +200,20 @@ TEST(FeedbackServerAddress, BuildSettingUnlessTheEnvironmentPointsElsewhere) {
     ::setenv("VELMORA_FEEDBACK_URL", "", 1);
     EXPECT_EQ(feedbackServerUrl("/app/accountUpdate.php"), built + "/app/accountUpdate.php");
     ::unsetenv("VELMORA_FEEDBACK_URL");
+}
+
+TEST(FeedbackServerAddress, AnOverrideAwayFromThisMachineIsIgnoredWithOneLine) {
+    const std::string built = VELMORA_FEEDBACK_BASE_URL;
+    testing::internal::CaptureStderr();
+    ::setenv("VELMORA_FEEDBACK_URL", "http://collector.example.net/", 1);
+    EXPECT_EQ(feedbackServerUrl("/app/addComment.php"), built + "/app/addComment.php");
+    EXPECT_EQ(feedbackServerUrl("/app/delAccount.php"), built + "/app/delAccount.php");
+    ::setenv("VELMORA_FEEDBACK_URL", "http://[::1]:8123", 1);
+    EXPECT_EQ(feedbackServerUrl("/app/delAccount.php"), "http://[::1]:8123/app/delAccount.php");
+    ::unsetenv("VELMORA_FEEDBACK_URL");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("VELMORA_FEEDBACK_URL is ignored"), std::string::npos) << err;
 }
 
 }  // namespace

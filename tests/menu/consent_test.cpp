@@ -187,6 +187,46 @@ TEST_F(ConsentTest, BackKeyDuringADialogEndsAtOnceAndAsksAgainNextStart) {
     }
 }
 
+TEST_F(ConsentTest, BackKeyOnAReopenedDialogLeavesTheCounter) {
+    struct Case {
+        const char* what;
+        bool agreeFirst;  // on the first start, before reopening
+        bool refuseOnce;  // in the reopened dialog
+    };
+    const Case cases[] = {
+        {"agreed, reopened, back", true, false},
+        {"agreed, reopened, refused, back", true, true},
+        {"later start, reopened, back", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startToMenu();
+        if (c.agreeFirst) {
+            tap(kFirstAgree);
+        } else {
+            stop();
+            startToMenu();  // counter 1 found: no dialog of its own
+        }
+        ASSERT_FALSE(menu()->isFirstDialogShown());
+        const int stored = settings().getIntegerForKey("appUseTime_new", -1);
+        ASSERT_TRUE(session().tapNode("yszc_showbtn1.png"));
+        ASSERT_TRUE(menu()->isFirstDialogShown());
+        if (c.refuseOnce) {
+            tap(kFirstRefuse);
+            ASSERT_TRUE(menu()->isSecondDialogShown());
+        }
+        session().key(6);
+        session().frame();
+        EXPECT_TRUE(session().ended());
+        EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), stored);
+        stop();
+        startToMenu();
+        EXPECT_FALSE(menu()->isFirstDialogShown()) << "the next start asks nothing";
+        stop();
+        std::filesystem::remove(data().file("settings.xml"));
+    }
+}
+
 TEST_F(ConsentTest, BridgeJournalShowsExactlyTheCallsMade) {
     startToMenu();
     tap(kFirstRefuse);

@@ -49,9 +49,48 @@ JsonWriter& JsonWriter::key(std::string_view k) {
     return *this;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i] (RFC 3629: no overlong
+// forms, no surrogates, nothing past U+10FFFF), or 0 when there is none.
+size_t wellFormedAt(std::string_view s, size_t i) {
+    auto byte = [&](size_t k) { return i + k < s.size() ? (unsigned char)s[i + k] : 0u; };
+    auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        unsigned b = byte(k);
+        return i + k < s.size() && b >= lo && b <= hi;
+    };
+    unsigned c = byte(0);
+    if (c >= 0xC2 && c <= 0xDF) {
+        return cont(1) ? 2 : 0;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return cont(1, lo, hi) && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return cont(1, lo, hi) && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 std::string JsonWriter::quote(std::string_view s) {
     std::string q = "\"";
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = (unsigned char)s[i];
+        if (c >= 0x80) {
+            // Stored texts may hold any bytes; the dump must stay readable JSON.
+            size_t n = wellFormedAt(s, i);
+            if (n == 0) {
+                q += "\xEF\xBF\xBD";  // U+FFFD
+            } else {
+                q.append(s.substr(i, n));
+                i += n - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 q += "\\\"";
@@ -90,12 +129,17 @@ JsonWriter& JsonWriter::value(double d) {
     if (!std::isfinite(d)) {
         return null();
     }
+    char buf[32];
+    if (std::fabs(d) >= 1e15) {
+        // No fraction left to round at this size (and d * 1e6 could overflow).
+        std::snprintf(buf, sizeof buf, "%.17g", d);
+        return raw(buf);
+    }
     // Round away float noise from summed frame steps (0.1 + 0.025 + ...).
     double r = std::round(d * 1e6) / 1e6;
     if (r == 0) {
         r = 0;  // no "-0"
     }
-    char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", r);
     std::string s(buf);
     while (!s.empty() && s.back() == '0') {

@@ -125,6 +125,7 @@ void Director::finishTransition() {
     std::shared_ptr<Scene> old = std::move(outgoing_);
     outgoing_.reset();
     kind_ = TransitionKind::None;
+    needsRedraw_ = true;  // the last transition frame is not the scene alone
     old->onExit();
     old->cleanup();
 }
@@ -144,6 +145,16 @@ void Director::drawFrame(float dt) {
             finishTransition();
         }
     }
+    // A still screen costs no drawing: the window keeps the last frame.
+    bool changed = needsRedraw_ || outgoing_ || running_.get() != drawnScene_ ||
+                   Node::drawingGeneration() != drawnGeneration_;
+    if (!changed) {
+        return;
+    }
+    needsRedraw_ = false;
+    drawnScene_ = running_.get();
+    drawnGeneration_ = Node::drawingGeneration();
+    ++framesDrawn_;
     FrameView view;
     view.scene = running_.get();
     view.outgoing = outgoing_.get();

@@ -42,16 +42,25 @@ class Director {
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation() {
+        animating_ = true;
+        needsRedraw_ = true;
+    }
     bool isAnimating() const { return animating_; }
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     unsigned long long frames() const { return frames_; }
+    // Frames handed to the backend to draw: those that showed something new.
+    unsigned long long framesDrawn() const { return framesDrawn_; }
+    // The next frame is drawn even if no node changed (the window was
+    // uncovered or resized and lost its pixels).
+    void setNeedsRedraw() { needsRedraw_ = true; }
 
     // One frame: swap in a requested scene, drain the main queue, run hooks
-    // and actions, move the transition on, draw.
+    // and actions, move the transition on, and draw when anything drawn
+    // changed: a node (Node::drawingGeneration), the scene, or a transition.
     void drawFrame(float dt);
     // Drops every scene (the application is going away).
     void purge();
@@ -74,6 +83,11 @@ class Director {
     bool ended_ = false;
     bool displayStats_ = false;
     unsigned long long frames_ = 0;
+    unsigned long long framesDrawn_ = 0;
+    // What the last drawn frame showed.
+    unsigned long long drawnGeneration_ = 0;
+    const Scene* drawnScene_ = nullptr;
+    bool needsRedraw_ = true;
     std::unique_ptr<GLView> view_;
 };
 

@@ -37,16 +37,25 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setSystemFontSize(float size) {
+    if (size == style_.fontSize && getContentSize().width > 0) {
+        return;
+    }
     style_.fontSize = size;
     relayout();
 }
 
 void Label::setDimensions(float width, float height) {
+    if (Size(width, height) == style_.dimensions && getContentSize().width > 0) {
+        return;
+    }
     style_.dimensions = Size(width, height);
     relayout();
 }
 
 void Label::setAlignment(TextHAlign h, TextVAlign v) {
+    if (h == style_.hAlign && v == style_.vAlign && getContentSize().width > 0) {
+        return;
+    }
     style_.hAlign = h;
     style_.vAlign = v;
     relayout();
@@ -60,6 +69,8 @@ void Label::setVerticalAlignment(TextVAlign v) {
 }
 
 void Label::relayout() {
+    // The text or its style changed, whether or not the box did.
+    markDrawingChanged();
     resolved_ = style_;
     if (fontFile_ && Platform::exists()) {
         resolved_.font = Platform::get().files().fullPathForFilename(fontName_);

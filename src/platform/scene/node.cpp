@@ -1,6 +1,7 @@
 #include "platform/scene/node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/action/action.h"
@@ -52,6 +53,7 @@ Node* Node::addChild(std::shared_ptr<Node> child, int localZOrder, int tag) {
     raw->arrival_ = ++nextArrival;
     children_.push_back(std::move(child));
     childrenDirty_ = true;
+    markDrawingChanged();
     if (running_) {
         raw->onEnter();
     }
@@ -67,6 +69,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     }
     std::shared_ptr<Node> keep = *it;  // outlive this call even if it was the last owner
     children_.erase(it);
+    markDrawingChanged();
     if (keep->running_) {
         keep->onExit();
     }
@@ -90,6 +93,7 @@ void Node::removeFromParentAndCleanup(bool cleanupSelf) {
 void Node::removeAllChildren() {
     auto old = std::move(children_);
     children_.clear();
+    markDrawingChanged();
     for (auto& c : old) {
         if (c->running_) {
             c->onExit();
@@ -133,9 +137,22 @@ void Node::setLocalZOrder(int z) {
         return;
     }
     z_ = z;
+    markDrawingChanged();
     if (parent_) {
         parent_->childrenDirty_ = true;
     }
+}
+
+namespace {
+std::atomic<unsigned long long> drawingChanges{0};
+}  // namespace
+
+unsigned long long Node::drawingGeneration() {
+    return drawingChanges.load(std::memory_order_relaxed);
+}
+
+void Node::markDrawingChanged() {
+    drawingChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 Affine Node::nodeToParentTransform() const {

@@ -62,26 +62,26 @@ class Node : public std::enable_shared_from_this<Node> {
     size_t getChildrenCount() const { return children_.size(); }
 
     // Geometry in the parent's space.
-    virtual void setPosition(Vec2 p) { position_ = p; }
+    virtual void setPosition(Vec2 p) { change(position_, p); }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     Vec2 getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; }
+    void setAnchorPoint(Vec2 a) { change(anchor_, a); }
     Vec2 getAnchorPoint() const { return anchor_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float s) { setScale(s, s); }
     void setScale(float sx, float sy) {
-        scaleX_ = sx;
-        scaleY_ = sy;
+        change(scaleX_, sx);
+        change(scaleY_, sy);
     }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    void setScaleX(float s) { change(scaleX_, s); }
+    void setScaleY(float s) { change(scaleY_, s); }
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { change(rotation_, degrees); }
     float getRotation() const { return rotation_; }
-    virtual void setContentSize(Size s) { contentSize_ = s; }
+    virtual void setContentSize(Size s) { change(contentSize_, s); }
     const Size& getContentSize() const { return contentSize_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return z_; }
@@ -89,11 +89,11 @@ class Node : public std::enable_shared_from_this<Node> {
     int getTag() const { return tag_; }
     void setName(std::string n) { name_ = std::move(n); }
     const std::string& getName() const { return name_; }
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) { change(visible_, v); }
     bool isVisible() const { return visible_; }
-    void setColor(Color3B c) { color_ = c; }
+    void setColor(Color3B c) { change(color_, c); }
     Color3B getColor() const { return color_; }
-    void setOpacity(uint8_t o) { opacity_ = o; }
+    void setOpacity(uint8_t o) { change(opacity_, o); }
     uint8_t getOpacity() const { return opacity_; }
 
     // Transforms. Node space has its origin at the bottom-left of the content box.
@@ -140,8 +140,22 @@ class Node : public std::enable_shared_from_this<Node> {
     // Draw-order traversal: children with z < 0, the node, the others.
     void visit(const std::function<void(Node&)>& fn);
 
+    // Counts the changes to anything drawn: geometry, looks and the tree of
+    // every node (main thread only). A frame that finds the count it drew
+    // last has nothing new to show. Drawing state kept outside the node
+    // setters must call markDrawingChanged itself.
+    static unsigned long long drawingGeneration();
+    static void markDrawingChanged();
+
   protected:
     virtual void onChildrenChanged() {}
+    template <class T>
+    static void change(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            markDrawingChanged();
+        }
+    }
 
   private:
     void sortChildren() const;

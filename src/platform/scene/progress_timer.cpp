@@ -14,7 +14,7 @@ std::shared_ptr<ProgressTimer> ProgressTimer::create(std::shared_ptr<Sprite> spr
 }
 
 void ProgressTimer::setPercentage(float p) {
-    percent_ = std::clamp(p, 0.0f, 100.0f);
+    change(percent_, std::clamp(p, 0.0f, 100.0f));
 }
 
 Rect ProgressTimer::visibleRect() const {

@@ -15,13 +15,13 @@ class ProgressTimer : public Node {
     enum class Type { Radial, Bar };
     static std::shared_ptr<ProgressTimer> create(std::shared_ptr<Sprite> sprite);
 
-    void setType(Type t) { type_ = t; }
+    void setType(Type t) { change(type_, t); }
     Type getType() const { return type_; }
     void setPercentage(float p);
     float getPercentage() const { return percent_; }
-    void setMidpoint(Vec2 m) { midpoint_ = m; }
+    void setMidpoint(Vec2 m) { change(midpoint_, m); }
     Vec2 getMidpoint() const { return midpoint_; }
-    void setBarChangeRate(Vec2 r) { changeRate_ = r; }
+    void setBarChangeRate(Vec2 r) { change(changeRate_, r); }
     Vec2 getBarChangeRate() const { return changeRate_; }
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
     bool isReverseDirection() const { return reverse_; }

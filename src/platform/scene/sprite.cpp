@@ -22,7 +22,7 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    change(texture_, texture);
     picture_ = texture ? texture->path() : std::string();
     if (!nineSlice_) {
         setContentSize(texture ? texture->size() : Size());
@@ -36,8 +36,8 @@ void Sprite::setTexture(const std::string& name) {
 }
 
 void Sprite::setNineSlice(Rect capInsets, Size size) {
-    nineSlice_ = true;
-    capInsets_ = capInsets;
+    change(nineSlice_, true);
+    change(capInsets_, capInsets);
     setContentSize(size);
 }
 

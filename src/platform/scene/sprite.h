@@ -24,8 +24,8 @@ class Sprite : public Node {
     // The file name the picture came from (empty for none).
     const std::string& getPictureName() const { return picture_; }
 
-    void setFlippedX(bool f) { flipX_ = f; }
-    void setFlippedY(bool f) { flipY_ = f; }
+    void setFlippedX(bool f) { change(flipX_, f); }
+    void setFlippedY(bool f) { change(flipY_, f); }
     bool isFlippedX() const { return flipX_; }
     bool isFlippedY() const { return flipY_; }
 

@@ -1,11 +1,13 @@
 #include "platform/system/file_utils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -62,9 +64,35 @@ bool syncDirectory(const std::string& dir) {
     return ok;
 }
 
+constexpr const char* kTempMark = ".tmp.";
+
 std::string uniqueTempName(const std::string& path) {
     static std::atomic<unsigned long> counter{0};
-    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++counter);
+    return path + kTempMark + std::to_string(::getpid()) + "." + std::to_string(++counter);
+}
+
+bool allDigits(const std::string& s) {
+    return !s.empty() && s.size() < 19 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The process id in a name made by uniqueTempName, or 0 for any other name.
+pid_t writerOfTempName(const std::string& name) {
+    size_t mark = name.rfind(kTempMark);
+    if (mark == std::string::npos || mark == 0) {
+        return 0;
+    }
+    std::string tail = name.substr(mark + std::string(kTempMark).size());
+    size_t dot = tail.find('.');
+    if (dot == std::string::npos || !allDigits(tail.substr(0, dot)) ||
+        !allDigits(tail.substr(dot + 1))) {
+        return 0;
+    }
+    long long pid = std::stoll(tail.substr(0, dot));
+    return pid > 0 && pid <= INT32_MAX ? pid_t(pid) : 0;
+}
+
+bool processRuns(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -114,7 +142,8 @@ bool FileUtils::writeFile(const std::string& path, const std::string& data) {
     return ok;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const std::string& data) {
+bool FileUtils::writeFileAtomically(const std::string& given, const std::string& data) {
+    const std::string path = resolveLinks(given);
     const std::string temp = uniqueTempName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -133,6 +162,56 @@ bool FileUtils::createDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+std::string FileUtils::resolveLinks(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    std::error_code ec;
+    // A loop of links ends here and the write then fails on the link itself.
+    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) {
+            break;
+        }
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    return p.string();
+}
+
+bool FileUtils::setAside(const std::string& path, int kept) {
+    std::string aside = path + ".corrupt";
+    std::error_code ec;
+    for (int n = 1; n < kept && std::filesystem::symlink_status(aside, ec).type() !=
+                                    std::filesystem::file_type::not_found;
+         ++n) {
+        aside = path + ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::remove_all(aside, ec);  // every name taken: the latest replaces the last
+    return ::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+int FileUtils::removeStaleTempFiles(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        pid_t writer = writerOfTempName(it->path().filename().string());
+        if (writer != 0 && it->is_regular_file(ec) && !processRuns(writer) &&
+            fs::remove(it->path(), ec)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool FileUtils::canWriteIn(const std::string& dir) {
+    // A few blocks, so a full disk shows even where an empty file still fits.
+    const std::string probe(16384, '\0');
+    const std::string name = withTrailingSlash(dir) + ".write-check";
+    bool ok = writeFileAtomically(name, probe);
+    ::unlink(name.c_str());
+    return ok;
 }
 
 }  // namespace stage

@@ -27,6 +27,20 @@ class FileUtils {
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     static bool createDirectories(const std::string& path);
 
+    // Follows symbolic links to the file they name, so a write replaces the
+    // target and keeps the link. A path that is no link comes back unchanged.
+    static std::string resolveLinks(const std::string& path);
+    // Renames a damaged file or directory to path + ".corrupt", or, when that is
+    // taken, ".corrupt.1" up to ".corrupt.<kept - 1>"; with every name taken the
+    // last one is replaced, so the first damaged copies and the latest are kept.
+    static bool setAside(const std::string& path, int kept = 5);
+    // Removes the temporary files writeFileAtomically left in `dir` when its
+    // process died mid-write ("NAME.tmp.PID.N" whose PID runs no more).
+    // Returns how many it removed.
+    static int removeStaleTempFiles(const std::string& dir);
+    // True when a file can be created, written and synced in `dir`.
+    static bool canWriteIn(const std::string& dir);
+
   private:
     std::string resourceRoot_;
     std::string writablePath_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/base/main_queue.h"
 #include "platform/system/journal.h"
@@ -15,9 +16,16 @@ namespace {
 
 std::once_flag curlReady;
 
+// Nothing the app sends expects a long answer: a reply past the cap is cut
+// off (the transfer fails) instead of growing in memory without end.
 size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
+    auto* body = static_cast<std::string*>(user);
+    size_t n = size * count;
+    if (n > HttpClient::kMaxReplyBytes - body->size()) {
+        return 0;  // libcurl aborts the transfer: CURLE_WRITE_ERROR
+    }
+    body->append(data, n);
+    return n;
 }
 
 const char* methodName(HttpRequest::Type type) {
@@ -184,7 +192,10 @@ void HttpClient::finish(Transfer& t, int result) {
     if (response.succeeded) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
-        response.error = t.error[0] ? t.error : curl_easy_strerror(CURLcode(result));
+        response.error = result == CURLE_WRITE_ERROR
+                             ? "reply longer than " + std::to_string(kMaxReplyBytes) + " bytes"
+                         : t.error[0] ? t.error
+                                      : curl_easy_strerror(CURLcode(result));
     }
     queue_.post([this, alive = std::weak_ptr<int>(alive_), request = std::move(t.request),
                  response = std::move(response)]() mutable {

@@ -24,6 +24,9 @@ class HttpClient {
         long totalMs = 15000;
     };
 
+    // The most of a reply's body kept; a longer reply ends the transfer as failed.
+    static constexpr size_t kMaxReplyBytes = 64 * 1024;
+
     HttpClient(MainQueue& queue, Journal& journal);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;

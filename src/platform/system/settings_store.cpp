@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -132,8 +131,9 @@ void SettingsStore::load() {
             return;
         }
     }
-    // Kept aside rather than overwritten, so what it held can still be looked at.
-    std::rename(path_.c_str(), (path_ + ".corrupt").c_str());
+    // Kept aside rather than overwritten, so what it held can still be looked
+    // at; through a link the damaged target goes aside and the link stays.
+    FileUtils::setAside(FileUtils::resolveLinks(path_));
 }
 
 void SettingsStore::save() {

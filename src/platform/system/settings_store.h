@@ -13,8 +13,9 @@ class SettingsStore {
   public:
     using Value = std::variant<int, std::string>;
 
-    // `path` is the store file. An unreadable or corrupt file is renamed aside
-    // (path + ".corrupt") and the store starts empty.
+    // `path` is the store file (a link to it is written through). An
+    // unreadable or corrupt file is renamed aside (path + ".corrupt", then
+    // ".corrupt.1" ..., see FileUtils::setAside) and the store starts empty.
     explicit SettingsStore(std::string path);
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;

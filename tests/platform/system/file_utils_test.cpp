@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -134,6 +137,87 @@ TEST(FileUtilsTest, ConcurrentAtomicWritersNeverMixTheirData) {
     ASSERT_EQ(data->size(), 64u * 1024);
     EXPECT_EQ(data->find_first_not_of(data->front()), std::string::npos);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"shared"});
+}
+
+// A process id that surely runs no more: a child that has exited and been reaped.
+pid_t deadProcessId() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FileUtilsTest, OnlyTemporaryFilesOfDeadWritersAreRemoved) {
+    ScratchDir dir;
+    const std::string dead = std::to_string(deadProcessId());
+    const std::string self = std::to_string(::getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"velmora_v3.db.tmp." + dead + ".1", true},
+        {"settings.xml.tmp." + dead + ".12", true},
+        {"velmora_v3.db.tmp." + self + ".3", false},  // a write under way in this process
+        {"gushici.db.tmp.1.2", false},                // pid 1 always runs
+        {"velmora_v3.db", false},
+        {"notes.tmp." + dead, false},
+        {"notes.tmp." + dead + ".x", false},
+        {".tmp." + dead + ".1", false},
+        {"settings.xml.corrupt", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(FileUtils::writeFile(dir.file(c.name), "x"));
+    }
+    fs::create_directory(dir.file("folder.tmp." + dead + ".1"));
+    EXPECT_EQ(FileUtils::removeStaleTempFiles(dir.path()), 2);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(dir.file(c.name)), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.tmp." + dead + ".1")));
+    EXPECT_EQ(FileUtils::removeStaleTempFiles(dir.file("missing")), 0);
+}
+
+TEST(FileUtilsTest, SetAsideNumbersTheNamesAndKeepsAtMostTheGivenCount) {
+    ScratchDir dir;
+    const std::string path = dir.file("x.db");
+    for (int n = 0; n < 4; ++n) {
+        ASSERT_TRUE(FileUtils::writeFile(path, std::to_string(n)));
+        EXPECT_TRUE(FileUtils::setAside(path, 3));
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(FileUtils::readFile(path + ".corrupt"), "0");
+    EXPECT_EQ(FileUtils::readFile(path + ".corrupt.1"), "1");
+    EXPECT_EQ(FileUtils::readFile(path + ".corrupt.2"), "3");
+    EXPECT_EQ(namesIn(dir.path()).size(), 3u);
+    // A directory in the way goes aside as it is.
+    fs::create_directories(dir.file("y.db/inner"));
+    EXPECT_TRUE(FileUtils::setAside(dir.file("y.db")));
+    EXPECT_TRUE(fs::is_directory(dir.file("y.db.corrupt/inner")));
+}
+
+TEST(FileUtilsTest, AtomicWriteThroughALinkReplacesTheTargetAndKeepsTheLink) {
+    ScratchDir dir;
+    fs::create_directories(dir.file("elsewhere"));
+    fs::create_symlink(dir.file("elsewhere/real"), dir.file("abs"));
+    fs::create_symlink("abs", dir.file("rel"));  // a chain of two
+    ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("rel"), "through"));
+    EXPECT_TRUE(fs::is_symlink(dir.file("rel")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("abs")));
+    EXPECT_EQ(FileUtils::readFile(dir.file("elsewhere/real")), "through");
+    EXPECT_EQ(namesIn(dir.file("elsewhere")), std::set<std::string>{"real"});
+    EXPECT_EQ(FileUtils::resolveLinks(dir.file("plain")), dir.file("plain"));
+}
+
+TEST(FileUtilsTest, CanWriteInTellsAWritableFolderFromOneThatIsNot) {
+    ScratchDir dir;
+    EXPECT_TRUE(FileUtils::canWriteIn(dir.path()));
+    EXPECT_TRUE(namesIn(dir.path()).empty()) << "the check leaves nothing behind";
+    EXPECT_FALSE(FileUtils::canWriteIn(dir.file("missing")));
+    // Not even root may create files here.
+    EXPECT_FALSE(FileUtils::canWriteIn("/proc"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/system/http_client.h"
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -109,6 +113,74 @@ TEST_F(HttpClientTest, LargeFormBodyArrivesWhole) {
     client->send(post(server.baseUrl() + "/big", body, outcome));
     ASSERT_TRUE(server.waitForRequests(1, 5));
     EXPECT_EQ(server.requests()[0].body, body);
+}
+
+// Answers one request on 127.0.0.1 with "200 OK" and a body that never ends
+// (until the client hangs up or `limit` bytes went out), like a broken or hostile server.
+class EndlessReplyServer {
+  public:
+    explicit EndlessReplyServer(size_t limit) {
+        listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listenFd_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this, limit] {
+            int fd = ::accept(listenFd_, nullptr, nullptr);
+            if (fd < 0) {
+                return;
+            }
+            char request[4096];
+            (void)::recv(fd, request, sizeof request, 0);
+            std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n";
+            (void)::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+            const std::string chunk(16 * 1024, 'z');
+            while (sent_ < limit) {
+                ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+                if (n <= 0) {
+                    break;
+                }
+                sent_ += size_t(n);
+            }
+            ::close(fd);
+        });
+    }
+    ~EndlessReplyServer() {
+        ::shutdown(listenFd_, SHUT_RDWR);
+        thread_.join();
+        ::close(listenFd_);
+    }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // Valid once the server is done.
+    size_t sent() const { return sent_; }
+
+  private:
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<size_t> sent_{0};
+    std::thread thread_;
+};
+
+TEST_F(HttpClientTest, AnEndlessReplyIsCutOffAtTheCap) {
+    constexpr size_t kServerGivesUp = 256u << 20;
+    auto outcome = std::make_shared<Outcome>();
+    {
+        EndlessReplyServer server(kServerGivesUp);
+        auto start = Clock::now();
+        client->send(post(server.baseUrl() + "/app/addComment.php", "x=1", outcome));
+        ASSERT_TRUE(client->waitForIdle(10));
+        EXPECT_LT(secondsSince(start), 5) << "cut off, not left to the total timeout";
+        queue.drain();
+        ASSERT_EQ(outcome->calls, 1);
+    }
+    EXPECT_FALSE(outcome->response.succeeded);
+    EXPECT_LE(outcome->response.body.size(), HttpClient::kMaxReplyBytes);
+    EXPECT_NE(outcome->response.error.find("reply longer than"), std::string::npos)
+        << outcome->response.error;
 }
 
 struct FailureCase {

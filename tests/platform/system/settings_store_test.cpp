@@ -135,6 +135,49 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SettingsStoreTest, EachDamagedFileIsKeptAsideUpToFiveAndTheLatestAlways) {
+    const std::vector<std::string> expectedNames = {
+        ".corrupt", ".corrupt.1", ".corrupt.2", ".corrupt.3", ".corrupt.4",
+    };
+    for (int n = 0; n < 7; ++n) {
+        ASSERT_TRUE(FileUtils::writeFile(path, "damaged " + std::to_string(n)));
+        SettingsStore store(path);
+        store.setIntegerForKey("savedItemNo", n);  // a save between damages
+    }
+    for (size_t i = 0; i < expectedNames.size(); ++i) {
+        // The first four stay as they were; the last name holds the latest damage.
+        std::string expected = "damaged " + std::to_string(i < 4 ? i : 6);
+        EXPECT_EQ(FileUtils::readFile(path + expectedNames[i]), expected) << expectedNames[i];
+    }
+    EXPECT_FALSE(fs::exists(path + ".corrupt.5"));
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileIsWrittenThroughTheLink) {
+    fs::create_directories(dir.file("real"));
+    const std::string target = dir.file("real/settings.xml");
+    fs::create_symlink("real/settings.xml", path);
+    {
+        SettingsStore store(path);  // dangling at first: the first start
+        store.setIntegerForKey("savedItemNo", 4);
+        EXPECT_TRUE(store.lastWriteOk());
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(SettingsStore(target).getIntegerForKey("savedItemNo"), 4);
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.getIntegerForKey("savedItemNo"), 4);
+        store.setStringForKey("user_id", "7");
+    }
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(SettingsStore(target).getStringForKey("user_id"), "7");
+    // A damaged target goes aside beside itself; the link stays for the next save.
+    ASSERT_TRUE(FileUtils::writeFile(target, "garbage"));
+    SettingsStore(path).setIntegerForKey("savedItemNo", 1);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(FileUtils::readFile(target + ".corrupt"), "garbage");
+    EXPECT_EQ(SettingsStore(target).getIntegerForKey("savedItemNo"), 1);
+}
+
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemoryAndSaysSo) {
     SettingsStore store(dir.file("gone/UserDefault.xml"));
     store.setStringForKey("user_id", "u1");

@@ -2,7 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/media/texture.h"
 
@@ -25,10 +28,98 @@ DecodedImage::~DecodedImage() {
     }
 }
 
+namespace {
+
+unsigned be16(const unsigned char* p) {
+    return (unsigned(p[0]) << 8) | p[1];
+}
+
+unsigned long be32(const unsigned char* p) {
+    return (unsigned long)be16(p) << 16 | be16(p + 2);
+}
+
+bool pngSize(std::FILE* f, int& w, int& h) {
+    unsigned char head[24];
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, sig, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    unsigned long pw = be32(head + 16), ph = be32(head + 20);
+    w = pw > 0x7fffffffUL ? -1 : int(pw);
+    h = ph > 0x7fffffffUL ? -1 : int(ph);
+    return true;
+}
+
+// Walks the markers up to the first start-of-frame, which holds the size.
+bool jpegSize(std::FILE* f, int& w, int& h) {
+    unsigned char m[2];
+    if (std::fread(m, 1, 2, f) != 2 || m[0] != 0xFF || m[1] != 0xD8) {
+        return false;
+    }
+    for (int guard = 0; guard < 1000; ++guard) {
+        int c = std::fgetc(f);
+        while (c == 0xFF) {
+            c = std::fgetc(f);
+        }
+        if (c == EOF) {
+            return false;
+        }
+        unsigned char len[2];
+        if (std::fread(len, 1, 2, f) != 2 || be16(len) < 2) {
+            return false;
+        }
+        bool frame = c >= 0xC0 && c <= 0xCF && c != 0xC4 && c != 0xC8 && c != 0xCC;
+        if (frame) {
+            unsigned char sof[5];
+            if (std::fread(sof, 1, 5, f) != 5) {
+                return false;
+            }
+            h = int(be16(sof + 1));
+            w = int(be16(sof + 3));
+            return true;
+        }
+        if (std::fseek(f, long(be16(len)) - 2, SEEK_CUR) != 0) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool peekPictureSize(const std::string& path, int& width, int& height) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return false;
+    }
+    bool ok = pngSize(f, width, height);
+    if (!ok) {
+        std::rewind(f);
+        ok = jpegSize(f, width, height);
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool pictureSizeAllowed(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
 ImageData decodeImage(const std::string& path) {
     ImageData data;
+    int w = 0, h = 0;
+    // Refused before decoding: a small file can promise gigabytes of pixels.
+    if (peekPictureSize(path, w, h) && !pictureSizeAllowed(w, h)) {
+        return data;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
+        return data;
+    }
+    if (!pictureSizeAllowed(loaded->w, loaded->h)) {
+        SDL_FreeSurface(loaded);  // a format whose header we do not read
         return data;
     }
     bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&

@@ -20,7 +20,17 @@ struct DecodedImage {
     ~DecodedImage();
 };
 
-// Decodes a picture file; safe on the texture loader's thread.
+// Limits of a picture we decode: more would take gigabytes for a small file.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;  // 64 MiB decoded
+
+// Width and height from a PNG or JPEG file's header, without decoding it;
+// false for other formats and unreadable headers.
+bool peekPictureSize(const std::string& path, int& width, int& height);
+bool pictureSizeAllowed(long long width, long long height);
+
+// Decodes a picture file within the limits above (empty data beyond them);
+// safe on the texture loader's thread.
 ImageData decodeImage(const std::string& path);
 
 // The drawable form of a cached picture, made on first use (main thread).

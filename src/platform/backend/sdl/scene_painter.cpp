@@ -119,7 +119,7 @@ void ScenePainter::drawSelf(Node& node, const Affine& world, float opacity) {
 }
 
 void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1,
-                        float v1, SDL_Color c, bool opaque) {
+                        float v1, SDL_Color c, bool opaque, bool snap) {
     if (world.b == 0 && world.c == 0) {
         // Upright: the renderer's blitter is far faster than its triangles.
         SDL_FPoint p0 = toTarget(world, {r.minX(), r.maxY()});
@@ -132,6 +132,15 @@ void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0,
         if (p1.y < p0.y) {
             std::swap(p0.y, p1.y);
             flip ^= SDL_FLIP_VERTICAL;
+        }
+        if (snap) {
+            // Edges on whole pixels: cells sharing an edge round it alike
+            // and abut, where a rounded position plus a rounded size can leave a gap.
+            p0 = SDL_FPoint{std::round(p0.x), std::round(p0.y)};
+            p1 = SDL_FPoint{std::round(p1.x), std::round(p1.y)};
+            if (p1.x <= p0.x || p1.y <= p0.y) {
+                return;
+            }
         }
         SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
         SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -160,7 +169,12 @@ void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0,
         SDL_SetTextureBlendMode(tex, blend);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        if (flip == SDL_FLIP_NONE) {
+            // The software renderer copies without the flip-and-rotate path's scratch surfaces.
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
         return;
     }
     if (tex) {
@@ -244,7 +258,7 @@ void ScenePainter::drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine&
         for (int i = 0; i < 3; ++i) {
             Rect cell(xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
             if (cell.size.width > 0 && cell.size.height > 0) {
-                quad(tex, world, cell, us[i], vs[j + 1], us[i + 1], vs[j], c, opaque);
+                quad(tex, world, cell, us[i], vs[j + 1], us[i + 1], vs[j], c, opaque, true);
             }
         }
     }

@@ -42,9 +42,10 @@ class ScenePainter {
     void drawColor(LayerColor& layer, const Affine& world, float opacity);
     // A node-space rectangle with texture coordinates (v grows downwards).
     // `opaque`: the picture has no transparent pixels, so a fully opaque
-    // draw may copy instead of blend.
+    // draw may copy instead of blend. `snap`: an upright rectangle's edges
+    // go to whole target pixels, so neighbouring rectangles abut exactly.
     void quad(SDL_Texture* tex, const Affine& world, Rect r, float u0, float v0, float u1, float v1,
-              SDL_Color c, bool opaque = false);
+              SDL_Color c, bool opaque = false, bool snap = false);
     SDL_FPoint toTarget(const Affine& world, Vec2 p) const;
     void pushClip(const Rect& world);
     void popClip();

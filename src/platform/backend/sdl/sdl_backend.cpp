@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/sdl/decoded_image.h"
@@ -61,10 +62,16 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool software = options.offscreen || (driver && std::strcmp(driver, "offscreen") == 0);
+    const char* renderDriver = std::getenv("SDL_RENDER_DRIVER");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (software) {
         // Pixels in memory only: keep SDL from loading a GL stack it will not use.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    if (software || (renderDriver && std::strcmp(renderDriver, "software") == 0)) {
+        // Software drawing shown through the window system's own image
+        // transfer: presenting it through GL (on a software GL, often) cost
+        // more than all the drawing.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -154,7 +161,20 @@ Size SdlBackend::windowPoints() const {
     return Size(float(w), float(h));
 }
 
+namespace {
+
+// SDL keeps an error text per thread (a failed decode sets one) and frees it
+// only for threads it started itself; the texture loader's is ours.
+struct SdlThreadMemory {
+    ~SdlThreadMemory() { SDL_TLSCleanup(); }
+};
+
+}  // namespace
+
 ImageData SdlBackend::loadImage(const std::string& path) {
+    if (std::this_thread::get_id() != mainThread_) {
+        thread_local SdlThreadMemory freedAtThreadEnd;
+    }
     return decodeImage(path);
 }
 
@@ -216,16 +236,21 @@ void SdlBackend::render(const FrameView& view) {
             painter_->paint(*scene, win, scale);
         }
     };
+    // In the window's own loop nothing reads a frame back: it is drawn
+    // straight into the window, sparing a whole-window copy per frame.
+    SDL_Texture* final = realTime_ ? nullptr : frame_;
     if (view.outgoing && view.transition != TransitionKind::None) {
         paintInto(outgoing_, view.outgoing);
         paintInto(incoming_, view.scene);
-        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_SetRenderTarget(renderer_, final);
         transitions_->paint(view.transition, view.progress, outgoing_, incoming_, outW_, outH_);
     } else {
-        paintInto(frame_, view.scene);
+        paintInto(final, view.scene);
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (final) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
     text_->endFrame();
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/audio_device.h"
@@ -15,8 +16,9 @@
 
 namespace stage::sdl {
 
-// The window, its renderer, fonts and sound. Every frame is drawn into a
-// frame texture first, so a screenshot reads what was shown.
+// The window, its renderer, fonts and sound. Driven by a script, every frame
+// is drawn into a frame texture first, so a screenshot reads what was shown;
+// in the window's real-time loop frames go straight to the window.
 class SdlBackend : public Backend {
   public:
     static std::unique_ptr<SdlBackend> create(const SdlOptions& options, std::string& error);
@@ -39,7 +41,7 @@ class SdlBackend : public Backend {
     SDL_Window* window() const { return window_; }
     // Window size in the units of mouse positions.
     Size windowPoints() const;
-    // The last frame, ARGB8888 rows from the top.
+    // The last frame, ARGB8888 rows from the top (not kept in real time).
     bool readPixels(std::vector<Uint32>& out, int& width, int& height);
     // False when sound fell back to the silent device.
     bool hasSound() const { return hasMixer_; }
@@ -51,6 +53,7 @@ class SdlBackend : public Backend {
     SDL_Texture* makeTarget(int w, int h);
 
     SdlOptions options_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
     bool hasMixer_ = false;
     SDL_Window* window_ = nullptr;

@@ -47,6 +47,10 @@ int runSdlLoop(Platform& platform, Application& app) {
         int waitMs = int(std::max(0.0, (interval - owed) * 1000.0));
         bool got = SDL_WaitEventTimeout(&event, std::max(1, waitMs)) == 1;
         while (got) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
+                // Uncovered, resized, shown again: the window may have lost the last frame.
+                director.setNeedsRedraw();
+            }
             switch (sdl::translateEvent(event, platform, input, backend->windowPoints())) {
                 case sdl::LoopSignal::Quit:
                     return 0;

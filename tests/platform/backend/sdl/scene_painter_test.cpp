@@ -1,5 +1,7 @@
 // Pixels of the offscreen software renderer: where nodes land, how they are
 // cut, tinted and faded.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -246,6 +248,34 @@ TEST_F(SdlTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
                                                 << " got " << describe(at(p.x, p.y));
     }
     EXPECT_EQ(countOther(kBlack, Rect(20, 100, 160, 100)), 160 * 100);
+}
+
+TEST_F(SdlTest, NineSliceCellsAbutWithoutASeamAtFractionalScales) {
+    // Solid white over blue: any blue pixel well inside the box is a gap between cells.
+    auto path = picture("solid.png", 30, 30, [](int, int) { return kWhite; });
+    const float scales[] = {0.37f, 0.5f, 0.61f, 0.77f, 0.83f, 1.13f, 1.37f, 1.5f};
+    for (float k : scales) {
+        auto s = scene();
+        auto bg = LayerColor::create(Color3B(0, 0, 255), 255);
+        s->addChild(bg, -1);
+        auto panel = Sprite::create(path);
+        panel->setNineSlice(Rect(10, 10, 10, 10), Size(113.3f, 77.7f));
+        panel->setAnchorPoint(Vec2(0, 0));
+        panel->setPosition(7.3f, 41.6f);
+        panel->setScale(k);
+        s->addChild(panel);
+        draw(*s);
+        Rect box = panel->worldBoundingBox();
+        ASSERT_LE(box.maxX(), float(kWidth)) << "the box lies inside the window";
+        int seams = 0;
+        // One pixel in from each edge, where blending with the outside may show.
+        for (int y = int(std::ceil(box.minY())) + 1; y < int(std::floor(box.maxY())) - 1; ++y) {
+            for (int x = int(std::ceil(box.minX())) + 1; x < int(std::floor(box.maxX())) - 1; ++x) {
+                seams += near(at(x, y), kWhite, 60) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(seams, 0) << "scale " << k;
+    }
 }
 
 TEST_F(SdlTest, BarProgressShowsThePartItHasReached) {
