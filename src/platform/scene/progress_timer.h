@@ -23,7 +23,7 @@ class ProgressTimer : public Node {
     Vec2 getMidpoint() const { return midpoint_; }
     void setBarChangeRate(Vec2 r) { change(changeRate_, r); }
     Vec2 getBarChangeRate() const { return changeRate_; }
-    void setReverseDirection(bool reverse) { reverse_ = reverse; }
+    void setReverseDirection(bool reverse) { change(reverse_, reverse); }
     bool isReverseDirection() const { return reverse_; }
     Sprite* getSprite() const { return sprite_.get(); }
     // The filled part of the content box, in node space.
