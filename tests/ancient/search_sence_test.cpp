@@ -127,6 +127,7 @@ TEST_F(AncientSearchTest, CriteriaNotSearchedAreLostWithTheScreen) {
 
 TEST_F(AncientSearchTest, BackFromTheFifthPoemCentresTheFifthItem) {
     openAncientSearch();
+    ASSERT_GT(offCentre(4), 1) << "from the top of the list the fifth item is off centre";
     ASSERT_TRUE(session().tapNode("十三字节!"));
     EXPECT_EQ(storedPosition(), 5);
     EXPECT_EQ(Game630DetailSence::shiCiId, 5);
