@@ -6,6 +6,7 @@
 
 #include "ancient/ancient_fixture.h"
 #include "anthology/progress_slider.h"
+#include "app/game_util.h"
 #include "reader/poem_reader_sence.h"
 
 namespace {
@@ -147,6 +148,57 @@ TEST_F(PoemReaderTest, WithNoRowToStepToTheClipIsStoppedAndTheBarStaysLocked) {
 
             session().key(6);
             EXPECT_TRUE(waitForScreen(r.search));
+            stop();
+        }
+    }
+}
+
+// "ef_btn.mp3" on every touch, except where a collection asks for sound to
+// be on: the anthology's next, previous and settings, the ancient settings.
+TEST_F(PoemReaderTest, TheButtonEffectFollowsEachCollectionsSoundRule) {
+    struct Case {
+        const char* reader;
+        const char* action;  // a picture suffix, or "key" for the back key
+        bool needsSound;
+    };
+    const std::vector<Case> cases = {
+        {"Game120DetailSence", "detail_btn_back.png", false},
+        {"Game120DetailSence", "key", false},
+        {"Game120DetailSence", "detail_btn_pause.png", false},
+        {"Game120DetailSence", "detail_btn_next.png", true},
+        {"Game120DetailSence", "detail_btn_prev.png", true},
+        {"Game120DetailSence", "detail_btn_set.png", true},
+        {"Game630DetailSence", "detail_btn_back.png", false},
+        {"Game630DetailSence", "key", false},
+        {"Game630DetailSence", "detail_btn_pause.png", false},
+        {"Game630DetailSence", "detail_btn_next.png", false},
+        {"Game630DetailSence", "detail_btn_prev.png", false},
+        {"Game630DetailSence", "detail_thebtn_zhushi.png", false},
+        {"Game630DetailSence", "detail_btn_set.png", true},
+    };
+    auto effects = [this] {
+        int n = 0;
+        for (const auto& e : platform().audioLog().entries()) {
+            n += e.channel == "effect" && e.op == "play" && e.file == "ef_btn.mp3";
+        }
+        return n;
+    };
+    for (bool soundOpen : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.reader) + " " + c.action + (soundOpen ? "" : ", sound off"));
+            const Reader& r =
+                std::string(c.reader) == kReaders[0].screen ? kReaders[0] : kReaders[1];
+            startToMenu();
+            openReader(r, 1);
+            GameUtil::isSoundOpen = soundOpen;
+            int before = effects();
+            if (std::string(c.action) == "key") {
+                session().key(6);
+            } else {
+                EXPECT_TRUE(session().tapNode(picture(r, c.action)));
+            }
+            GameUtil::isSoundOpen = true;
+            EXPECT_EQ(effects() - before, soundOpen || !c.needsSound ? 1 : 0);
             stop();
         }
     }
