@@ -60,9 +60,14 @@ void PoemReaderSence::addControls() {
     const auto& t = collection_.timeLabel;
     timeLabel_ = addLabel("", "Arial", collection_.timeFontSize, t.x, t.y, t.scaleX);
     timeLabel_->setTextColor(textColor_);
+    if (collection_.playPauseFirst) {
+        playPicture_ = addBarPicture("detail_btn_pause.png", collection_.playPause);
+    }
     backPicture_ = addBarPicture("detail_btn_back.png", collection_.back);
     prevPicture_ = addBarPicture("detail_btn_prev.png", collection_.previous);
-    playPicture_ = addBarPicture("detail_btn_pause.png", collection_.playPause);
+    if (!collection_.playPauseFirst) {
+        playPicture_ = addBarPicture("detail_btn_pause.png", collection_.playPause);
+    }
     nextPicture_ = addBarPicture("detail_btn_next.png", collection_.next);
     setPicture_ = addBarPicture("detail_btn_set.png", collection_.settings);
 
@@ -110,8 +115,6 @@ void PoemReaderSence::stepThroughSearch(int step) {
     std::optional<int> poem =
         stepThroughResult(rows, collection_.positionKey, collection_.idColumn, step);
     if (!poem) {
-        // No transition runs, so the bar may be used again.
-        navigationArmed_ = true;
         return;
     }
     recitation_.stop();
@@ -147,11 +150,13 @@ bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
     } else if (hit(nextPicture_)) {
         if (disarm()) {
             playStepEffect();
+            recitation_.stop();
             changeToNextSence();
         }
     } else if (hit(prevPicture_)) {
         if (disarm()) {
             playStepEffect();
+            recitation_.stop();
             changeToPrevSence();
         }
     } else if (hit(setPicture_)) {

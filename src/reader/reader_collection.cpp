@@ -16,7 +16,7 @@ std::shared_ptr<ProgressSlider> ancientSlider() {
 const ReaderCollection kAnthologyReader{
     "game120_", "game120_user_selected_play_type", "game120_user_selectitem", "D_ID",
     Route::Game120Detail, Route::Game120Search, Route::Game120PlaySet,
-    true, anthologySlider,
+    true, false, anthologySlider,
     /* slider */ {80, 3.8f, 1, 1},      /* time */ {74, 6.3f, 0.5f, 0.5f},
     /* back */ {8, 4.2f, 0.75f, 0.75f}, /* previous */ {23, 4.2f, 0.75f, 0.75f},
     /* play */ {38, 4.2f, 0.75f, 0.75f}, /* next */ {53, 4.2f, 0.75f, 0.75f},
@@ -27,7 +27,7 @@ const ReaderCollection kAnthologyReader{
 const ReaderCollection kAncientReader{
     "game630_", "game630_user_selected_play_type", "game630_userSelectItemIndex", "id",
     Route::Game630Detail, Route::Game630Search, Route::Game630PlaySet,
-    false, ancientSlider,
+    false, true, ancientSlider,
     /* slider */ {49, 11, 1.3f, 1},     /* time */ {73, 13.5f, 0.5f, 0.5f},
     /* back */ {19, 6, 0.8f, 0.8f},     /* previous */ {39, 6, 0.8f, 0.8f},
     /* play */ {59, 6, 0.8f, 0.8f},     /* next */ {79, 6, 0.8f, 0.8f},

@@ -20,6 +20,8 @@ struct ReaderCollection {
     Route reader, search, playSet;
     // Next and previous sound the button effect only while sound is on.
     bool stepEffectNeedsSound;
+    // The play/pause picture is added before the back picture, not after previous.
+    bool playPauseFirst;
     std::shared_ptr<ProgressSlider> (*createSlider)();
 
     Place slider, timeLabel, back, previous, playPause, next, settings;

@@ -9,7 +9,7 @@ std::optional<int> wrappedPosition(int count, int current, int step) {
         return std::nullopt;
     }
     if (step > 0) {
-        return count < current + 1 ? 1 : current + 1;
+        return count < current + 1 || current < 0 ? 1 : current + 1;
     }
     return current - 1 < 1 || current - 1 > count ? count : current - 1;
 }

@@ -10,8 +10,8 @@
 
 // The position `step` (+1 or -1) away from `current` in a result of `count`
 // rows, wrapping at both ends. A stored position past the end of a shrunk
-// result goes to the first (next) or the last (previous). None when the
-// result is empty: the reader stays where it is.
+// result, or one before its start, goes to the first (next) or the last
+// (previous). None when the result is empty: the reader stays where it is.
 std::optional<int> wrappedPosition(int count, int current, int step);
 
 // Moves the stored position under `positionKey` one `step` through `rows` and

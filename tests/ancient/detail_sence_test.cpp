@@ -265,31 +265,43 @@ TEST_F(AncientReaderTest, AOnePoemResultReopensItself) {
 
 TEST_F(AncientReaderTest, WithNoRowsToStepToTheReaderStaysOnItsPoem) {
     const char* causes[] = {"criteria", "database"};
+    const char* ways[] = {"game630_detail_btn_next.png", "game630_detail_btn_prev.png",
+                          "the clip's end"};
     for (const char* cause : causes) {
-        SCOPED_TRACE(cause);
-        readFromSearch(1, 4, 2);
-        if (std::string(cause) == "criteria") {
-            settings().setStringForKey("game630_userInput_shiju", "雪");
-        } else {
-            DatabaseCopy::waitUntilFinished();
-            std::filesystem::remove(data().file("gushici.db"));
-        }
-        Game630DetailSence* shown = reader();
-        for (const char* button : {"game630_detail_btn_next.png", "game630_detail_btn_prev.png"}) {
-            ASSERT_TRUE(session().tapNode(button)) << button;
-            session().wait(0.2);
+        for (const char* way : ways) {
+            SCOPED_TRACE(std::string(cause) + ", " + way);
+            readFromSearch(1, 4, 2);
+            if (std::string(cause) == "criteria") {
+                settings().setStringForKey("game630_userInput_shiju", "雪");
+            } else {
+                DatabaseCopy::waitUntilFinished();
+                std::filesystem::remove(data().file("gushici.db"));
+            }
+            Game630DetailSence* shown = reader();
+            bool touched = std::string(way) != "the clip's end";
+            if (touched) {
+                ASSERT_TRUE(session().tapNode(way));
+                // The clip stops before the search is run again.
+                EXPECT_EQ(clipOps("stop").size(), 1u);
+                session().wait(0.2);
+            } else {
+                session().wait(2.5);  // the end, in play mode 2
+                EXPECT_TRUE(clipOps("stop").empty());
+                EXPECT_EQ(playPause()->getPictureName(), kPlay);
+            }
             EXPECT_EQ(reader(), shown);
             EXPECT_FALSE(platform().director().isInTransition());
+            EXPECT_EQ(storedPosition(), 4);
+            // A touch on next or previous disarmed the bar; the clip's end did not.
+            ASSERT_TRUE(session().tapNode("game630_detail_btn_back.png"));
+            session().frame();
+            EXPECT_EQ(platform().director().isInTransition(), !touched);
+            if (touched) {
+                session().key(6);  // not guarded
+            }
+            EXPECT_TRUE(waitForScreen("Game630SearchSence"));
+            stop();
         }
-        EXPECT_EQ(storedPosition(), 4);
-        EXPECT_TRUE(clipOps("stop").empty());  // the recitation goes on
-        session().wait(2);                     // and its end, in play mode 2, stays too
-        EXPECT_EQ(reader(), shown);
-        EXPECT_EQ(playPause()->getPictureName(), kPlay);
-        // The bar still answers.
-        ASSERT_TRUE(session().tapNode("game630_detail_btn_back.png"));
-        EXPECT_TRUE(waitForScreen("Game630SearchSence"));
-        stop();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ancient/ancient_fixture.h"
 #include "app/database_copy.h"
+#include "app/game_util.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "menu/gate_sence.h"
 
@@ -127,6 +128,7 @@ TEST_F(AncientSearchTest, CriteriaNotSearchedAreLostWithTheScreen) {
 
 TEST_F(AncientSearchTest, BackFromTheFifthPoemCentresTheFifthItem) {
     openAncientSearch();
+    ASSERT_GT(offCentre(4), 1) << "from the top of the list the fifth item is off centre";
     ASSERT_TRUE(session().tapNode("十三字节!"));
     EXPECT_EQ(storedPosition(), 5);
     EXPECT_EQ(Game630DetailSence::shiCiId, 5);
@@ -201,6 +203,31 @@ TEST_F(AncientSearchTest, TheGatesFifthModuleOpensTheSearch) {
     session().tap(50, 45);
     ASSERT_TRUE(waitForScreen("Game630SearchSence"));
     EXPECT_EQ(settings().getIntegerForKey("savedItemNo"), 5);
+}
+
+TEST_F(AncientSearchTest, EveryTouchSoundsTheEffectWhateverTheSwitches) {
+    const char* ways[] = {"game630_search_btn_search.png", "game630_search_btn_back.png", "key",
+                          "春晓"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        openAncientSearch();
+        GameUtil::isSoundOpen = false;
+        size_t before = platform().audioLog().entries().size();
+        if (std::string(way) == "key") {
+            session().key(6);
+        } else {
+            EXPECT_TRUE(session().tapNode(way));
+        }
+        GameUtil::isSoundOpen = true;
+        int effects = 0;
+        const auto& log = platform().audioLog().entries();
+        for (size_t i = before; i < log.size(); ++i) {
+            effects +=
+                log[i].channel == "effect" && log[i].op == "play" && log[i].file == "ef_btn.mp3";
+        }
+        EXPECT_EQ(effects, 1);
+        stop();
+    }
 }
 
 TEST_F(AncientSearchTest, NoDatabaseShowsAnEmptyListAndACountOfNought) {

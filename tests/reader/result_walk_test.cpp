@@ -21,6 +21,11 @@ TEST(ResultWalkTest, StepsWrapAtBothEndsAndAnEmptyResultStays) {
         {3, 7, -1, 3},
         {3, 4, -1, 3},
         {3, 0, -1, 3},
+        // A stored position before the start never reads before the first row.
+        {3, 0, +1, 1},
+        {3, -1, +1, 1},
+        {3, -5, +1, 1},
+        {3, -5, -1, 3},
         {0, 1, +1, {}},
         {0, 1, -1, {}},
         {0, 0, +1, {}},

@@ -191,3 +191,44 @@ TEST_F(PoemListTest, AfterTrainingPoemThirtyTheListOpensWithItCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PoemListTest, LayoutStretchesWithTheWindow) {
+    start(fixtureDir(), kEpoch, 720, 1600);
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    platform().director().replaceScene(Game51GateSence::createScene(1));
+    ASSERT_TRUE(waitForScreen("Game51GateSence"));
+    struct Place {
+        const char* picture;
+        float x, y, k;
+        int z;
+    };
+    const Place places[] = {
+        {"game51_gatebg.png", 50, 50, 1, -1},
+        {"btn_fallback.png", 10, 7, 1, 0},
+        {"game51_gate_listbg.png", 50, 50, 0.7f, 0},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.picture);
+        auto found = all<Sprite>([&](Sprite& s) { return s.getPictureName() == p.picture; });
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_NEAR(found[0]->getPosition().x, 720 * p.x / 100, 0.01);
+        EXPECT_NEAR(found[0]->getPosition().y, 1600 * p.y / 100, 0.01);
+        EXPECT_FLOAT_EQ(found[0]->getScaleX(), 1.5f * p.k);
+        EXPECT_FLOAT_EQ(found[0]->getScaleY(), 2 * p.k);
+        EXPECT_EQ(found[0]->getLocalZOrder(), p.z);
+    }
+    ListView* view = list();
+    EXPECT_NEAR(view->getPosition().x, 720 * 0.501, 0.01);
+    EXPECT_NEAR(view->getPosition().y, 1600 * 0.487, 0.01);
+    EXPECT_EQ(view->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(view->getContentSize(), Size(400, 480));
+    EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 2);
+    EXPECT_EQ(view->getItemsMargin(), 1);
+    // The labels keep their own half size inside the stretched list.
+    EXPECT_FLOAT_EQ(rowLabel(1, 0.05f)->getScaleX(), 0.5f);
+}
+
+}  // namespace

@@ -368,6 +368,21 @@ TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
     ASSERT_EQ(number.size(), 1u);
     EXPECT_EQ(number[0]->getFontName(), "fonts/huawenyuanti.ttf");
     EXPECT_EQ(number[0]->getColor(), Color3B::white());
+    EXPECT_NEAR(number[0]->getPosition().x, 720 * 0.515, 0.01);
+    EXPECT_NEAR(number[0]->getPosition().y, 1600 * 0.88, 0.01);
+    EXPECT_FLOAT_EQ(number[0]->getScaleX(), 1.5f * 0.5f);
+    auto describedOn =
+        all<Sprite>([](Sprite& s) { return s.getPictureName() == "game51_des_bg.png"; });
+    ASSERT_EQ(describedOn.size(), 1u);
+    EXPECT_NEAR(describedOn[0]->getPosition().x, 720 * 0.5, 0.01);
+    EXPECT_NEAR(describedOn[0]->getPosition().y, 1600 * 0.11, 0.01);
+    EXPECT_FLOAT_EQ(describedOn[0]->getScaleX(), 1.5f * 1.13f);
+    EXPECT_FLOAT_EQ(describedOn[0]->getScaleY(), 2 * 0.55f);
+    auto background =
+        all<Sprite>([](Sprite& s) { return s.getPictureName() == "game51_gamebg.png"; });
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0]->getLocalZOrder(), -1);
+    EXPECT_NEAR(board[0]->getPosition().y, 1600 * 0.56, 0.01);
     auto characters = labelsOfSize(70);
     auto syllables = labelsOfSize(36);
     ASSERT_EQ(characters.size(), syllables.size());
