@@ -442,7 +442,8 @@ Rect ScrollView::scrollBarThumb() const {
     // How far the content has scrolled from its start, 0..1 (beyond while bouncing).
     const float range = inLength - viewLength;
     const float done = vertical ? (p.y + range) / range : -p.x / range;
-    const float length = std::max(kScrollBarWidth * 2, track * viewLength / inLength);
+    const float length =
+        std::min(track, std::max(kScrollBarMinLength, track * viewLength / inLength));
     const float along = std::clamp(done, 0.f, 1.f);
     if (vertical) {
         // y grows upwards: at the start the thumb touches the track's top.

@@ -54,7 +54,7 @@ class ScrollView : public Widget {
     // fades: 1 while moving, 0 when faded out.
     Rect scrollBarThumb() const;
     float scrollBarOpacity() const;
-    static constexpr float kScrollBarWidth = 4;
+    static constexpr float kScrollBarWidth = 4, kScrollBarMinLength = 24;
     static constexpr double kScrollBarHold = 0.6, kScrollBarFade = 0.3;
 
     Node* getInnerContainer() const { return inner_; }
