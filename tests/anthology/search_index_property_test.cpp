@@ -1,8 +1,6 @@
 // The search index against the plain LIKE query, on thousands of random
 // criteria over thousands of Tang poems (some with ASCII letters, wildcards,
 // quotes and characters beyond the Basic Multilingual Plane mixed in).
-#include <sqlite3.h>
-
 #include <array>
 #include <filesystem>
 #include <random>
@@ -12,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "anthology/anthology_queries.h"
+#include "data/random_criteria.h"
 #include "data/search_index.h"
 
 namespace fs = std::filesystem;
@@ -21,82 +20,9 @@ namespace {
 
 const std::string kDir = std::string(VELMORA_SEARCH_DB_DIR) + "/";
 
-// Author, title and verse of every poem, each split into its UTF-8 characters.
-using Chars = std::vector<std::string>;
 std::vector<std::array<Chars, 3>> readPoems() {
-    std::vector<std::array<Chars, 3>> poems;
-    sqlite3* db = nullptr;
-    const std::string path = kDir + anthology::kDatabase;
-    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT D_AUTHOR, D_TITLE, D_SHI FROM t_shi", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        std::array<Chars, 3> poem;
-        for (int c = 0; c < 3; ++c) {
-            std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
-            for (size_t i = 0; i < text.size();) {
-                size_t n = 1;
-                while (i + n < text.size() &&
-                       (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
-                    ++n;
-                }
-                poem[size_t(c)].push_back(text.substr(i, n));
-                i += n;
-            }
-        }
-        poems.push_back(std::move(poem));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return poems;
+    return readTexts(kDir + anthology::kDatabase, "SELECT D_AUTHOR, D_TITLE, D_SHI FROM t_shi");
 }
-
-// Characters that the index must read as LIKE does, and a few it cannot read.
-const std::vector<std::string> kOdd = {"%",  "_",      "'", "\"", "\\", "a",    "A",
-                                       "B",  "i",      "L", "𠀀", "𪚥", "月",   "，",
-                                       "的", "\\r\\n", "ǅ", "é",  " ",  "\xa9", "\xe6\x9c"};
-
-class Criteria {
-  public:
-    explicit Criteria(const std::vector<std::array<Chars, 3>>& poems) : poems_(poems) {}
-
-    // Mostly a run of characters from some poem's field, sometimes bent.
-    std::string text(size_t field) {
-        if (chance(0.35)) {
-            return "";
-        }
-        if (chance(0.05)) {
-            return pick(kOdd) + (chance(0.5) ? pick(kOdd) : "");
-        }
-        const Chars& source = poems_[index(poems_.size())][chance(0.9) ? field : index(3)];
-        std::vector<std::string> run;
-        if (!source.empty()) {
-            size_t length = 1 + index(std::min<size_t>(4, source.size()));
-            size_t from = index(source.size() - length + 1);
-            run.assign(source.begin() + ptrdiff_t(from), source.begin() + ptrdiff_t(from + length));
-        }
-        if (chance(0.25)) {
-            run.insert(run.begin() + ptrdiff_t(index(run.size() + 1)), pick(kOdd));
-        }
-        if (chance(0.1) && !run.empty()) {
-            run[index(run.size())] = pick(kOdd);
-        }
-        std::string out;
-        for (const auto& c : run) {
-            out += c;
-        }
-        return out;
-    }
-    int kind() { return chance(0.6) ? 0 : int(index(9)); }  // 8: no such kind
-
-  private:
-    bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(rng_) < p; }
-    size_t index(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    const std::string& pick(const std::vector<std::string>& v) { return v[index(v.size())]; }
-
-    const std::vector<std::array<Chars, 3>>& poems_;
-    std::mt19937 rng_{14};
-};
 
 std::vector<int> idsOf(const QueryResult& rows) {
     std::vector<int> ids;
@@ -118,12 +44,12 @@ TEST(SearchIndexPropertyTest, IndexedSearchFindsExactlyWhatLikeFinds) {
     ASSERT_TRUE(fs::exists(kDir + anthology::kDatabase));
     const auto poems = readPoems();
     ASSERT_GE(poems.size(), 2000u);
-    Criteria random(poems);
+    RandomCriteria random(poems);
     ResourcesDbSqliteManager db(kDir);
     int found = 0;
     std::array<int, 3> narrowings{};  // by Narrowing::Kind
     for (int n = 0; n < 3000; ++n) {
-        const int kind = random.kind();
+        const int kind = random.number(8);  // 8: no such kind
         const std::string author = random.text(0), title = random.text(1), verse = random.text(2);
         SCOPED_TRACE(testing::Message() << "kind " << kind << " [" << author << "] [" << title
                                         << "] [" << verse << "]");
