@@ -144,6 +144,22 @@ void ListView::onInnerMoved() {
     refreshRows();
 }
 
+// Removing every child of the view takes the container with its rows: the
+// list forgets them (a data source makes its rows anew).
+void ListView::onChildrenChanged() {
+    Node* before = getInnerContainer();
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;  // the rows may be gone with the old container
+    ScrollView::onChildrenChanged();
+    refreshing_ = wasRefreshing;
+    if (getInnerContainer() != before) {
+        rows_.clear();
+        items_.clear();
+        selected_ = pressedItem_ = -1;
+        doLayout();
+    }
+}
+
 void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) {
     insertCustomItem(std::move(item), ssize_t(items_.size()));
 }

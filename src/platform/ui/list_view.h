@@ -91,6 +91,7 @@ class ListView : public ScrollView {
     void onTouchCancelled(Touch* touch, Event* event) override;
 
     void onInnerMoved() override;
+    void onChildrenChanged() override;
 
   private:
     struct Source {

@@ -376,6 +376,13 @@ TEST_F(ListViewTest, ADataSourceFollowsItsDataWhenItChanges) {
     EXPECT_EQ(madeRows(list), (std::vector<ssize_t>{0, 1}));
     list->reloadData(0);
     EXPECT_TRUE(madeRows(list).empty());
+    // Every child of the view removed: the rows go with the container and come back.
+    list->reloadData(20);
+    list->removeAllChildren();
+    frames(1);
+    EXPECT_EQ(list->itemCount(), 20u);
+    EXPECT_EQ(madeRows(list).front(), 0);
+    EXPECT_NE(list->getItem(0), nullptr);
     // Items added one by one take the place of the data source.
     list->pushBackCustomItem(Button::create("item.png"));
     EXPECT_FALSE(list->hasDataSource());
