@@ -1,14 +1,18 @@
 // One frame on the window backend's software renderer, offscreen: the
 // actions move on and the whole scene is drawn and shown. "budget" is the
-// share of the 25 ms frame interval one frame takes.
+// share of the 25 ms frame interval one frame takes on average, "worst_ms"
+// the slowest frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "anthology/anthology_queries.h"
+#include "anthology/game120_search_sence.h"
 #include "driver/app_session.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
@@ -17,6 +21,7 @@
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
+#include "platform/ui/list_view.h"
 
 namespace {
 
@@ -56,13 +61,16 @@ std::unique_ptr<stage::Backend> offscreen(int w, int h, benchmark::State& state)
 
 template <class Step>
 void timeFrames(benchmark::State& state, Step step) {
-    double total = 0;
+    double total = 0, worst = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         step();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += took;
+        worst = std::max(worst, took);
     }
     state.counters["budget"] = total / double(state.iterations()) / kFrame;
+    state.counters["worst_ms"] = worst * 1000;
 }
 
 // Many sprites, labels and running actions: more than any screen shows.
@@ -177,6 +185,56 @@ void BM_StillGateFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_StillGateFrame)->Unit(benchmark::kMicrosecond);
+
+// The anthology search listing a large collection (VELMORA_STRESS_DB, e.g.
+// made by tools/bench/make_stress_db.py; the real one without it), the result
+// list scrolled on by a finger's flick each frame: rows leave, are refilled
+// and drawn anew.
+void BM_SearchListScrollFrame(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    auto backend = offscreen(w, h, state);
+    if (!backend) {
+        return;
+    }
+    std::string data = scratchDir();
+    const char* stress = std::getenv("VELMORA_STRESS_DB");
+    if (stress && *stress) {
+        std::filesystem::create_symlink(std::filesystem::absolute(stress),
+                                        data + anthology::kDatabase);
+    }
+    {
+        AppSession session(std::move(backend),
+                           stage::PlatformOptions{resources(), data, 1767225600});
+        session.boot();
+        session.wait(3);
+        auto& director = session.platform().director();
+        director.replaceScene(Game120SearchSence::createScene());
+        session.wait(0.5);
+        stage::ListView* list = nullptr;
+        for (auto& child : director.getRunningScene()->getChildren()) {
+            if (auto* search = dynamic_cast<Game120SearchSence*>(child.get())) {
+                list = search->resultList();
+            }
+        }
+        if (!list) {
+            state.SkipWithError("no search screen");
+        } else {
+            const float step = 45;  // points per frame: a brisk flick
+            timeFrames(state, [&] {
+                stage::Vec2 p = list->getInnerContainerPosition();
+                p.y = p.y + step > 0 ? 429 - list->getInnerContainerSize().height : p.y + step;
+                list->setInnerContainerPosition(p);
+                session.frame();
+            });
+            state.counters["items"] = double(list->itemCount());
+        }
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_SearchListScrollFrame)
+    ->Args({480, 800})
+    ->Args({960, 1600})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 // The anthology search as the search screen and the reader run it: open the
-// database, one statement, close. On the real collection and on a large one.
+// database, one statement, close. On the real collection and on a large one,
+// three ways: "ids" (what the search screen runs: the matching poems' ids,
+// through the search index), "rows" (the reader's rows, read among the poems
+// the index names) and "plain" (the LIKE query over every poem), so the
+// figures of one run compare.
 //
 // usage: search_bench [benchmark flags] [REAL_DB] [STRESS_DB]
 //   or VELMORA_REAL_DB / VELMORA_STRESS_DB; a file not named velmora_v3.db is
@@ -72,28 +76,55 @@ void registerFor(const std::string& label, const std::string& file) {
     }
     const std::vector<Criteria> searches = {
         {"empty", 0, "", "", ""},
+        {"kind", kind, "", "", ""},
         {"verse_one_char", 0, "", "", "月"},
+        {"verse_two_chars", 0, "", "", "明月"},
+        {"verse_five_chars", 0, "", "", "春風不度玉"},
+        {"verse_wildcard", 0, "", "", "明_光"},
+        {"verse_none", 0, "", "", "雪月花鸟"},
+        {"title_one_char", 0, "", "秋", ""},
         {"author_and_kind", kind, "李白", "", ""},
+        {"all_four", kind, "李", "月", "明"},
+    };
+    using Search = size_t (*)(ResourcesDbSqliteManager&, const Criteria&);
+    const std::pair<const char*, Search> ways[] = {
+        {"ids",
+         [](ResourcesDbSqliteManager& db, const Criteria& c) {
+             auto ids = anthology::searchPoemIds(db, c.kind, c.author, c.title, c.verse);
+             benchmark::DoNotOptimize(ids.data());
+             return ids.size();
+         }},
+        {"rows",
+         [](ResourcesDbSqliteManager& db, const Criteria& c) {
+             auto rows = anthology::searchPoems(db, c.kind, c.author, c.title, c.verse);
+             benchmark::DoNotOptimize(rows.data());
+             return rows.size();
+         }},
+        {"plain",
+         [](ResourcesDbSqliteManager& db, const Criteria& c) {
+             auto rows = anthology::searchPoemsPlain(db, c.kind, c.author, c.title, c.verse);
+             benchmark::DoNotOptimize(rows.data());
+             return rows.size();
+         }},
     };
     for (const Criteria& c : searches) {
-        std::string name = label + "_" + std::to_string(poems) + "/" + c.name;
-        benchmark::RegisterBenchmark(name.c_str(),
-                                     [dir, c](benchmark::State& state) {
-                                         ResourcesDbSqliteManager db(dir);
-                                         size_t rows = 0;
-                                         for (auto _ : state) {
-                                             QueryResult result = anthology::searchPoems(
-                                                 db, c.kind, c.author, c.title, c.verse);
-                                             rows = result.size();
-                                             benchmark::DoNotOptimize(result);
-                                         }
-                                         state.counters["rows"] = double(rows);
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(kSamples)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("p99", percentile99);
+        for (const auto& [way, search] : ways) {
+            std::string name = label + "_" + std::to_string(poems) + "/" + c.name + "/" + way;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [dir, c, search = search](benchmark::State& state) {
+                                             ResourcesDbSqliteManager db(dir);
+                                             size_t rows = 0;
+                                             for (auto _ : state) {
+                                                 rows = search(db, c);
+                                             }
+                                             state.counters["rows"] = double(rows);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(kSamples)
+                ->ReportAggregatesOnly(true)
+                ->ComputeStatistics("p99", percentile99);
+        }
     }
 }
 

@@ -23,6 +23,8 @@ const char* const kVerseKey = "game120_user_contentname";
 const char* const kSelectKey = "game120_user_selectitem";
 const Color3B kItemTextColor{115, 61, 35};
 const Vec2 kMiddle(0.5f, 0.5f);
+// The result item's labels, by tag.
+enum ItemLabel { kTitleLabel = 1, kAuthorLabel, kKindLabel };
 
 SettingsStore& settings() {
     return Platform::get().settings();
@@ -44,6 +46,7 @@ bool Game120SearchSence::init() {
     }
     GameUtil::stopBackgroundMusic();
     db_ = new ResourcesDbSqliteManager();
+    results_ = std::make_unique<ResultPages>(*db_);
     selectLock_ = true;
 
     buildCriteriaRow();
@@ -69,12 +72,8 @@ bool Game120SearchSence::init() {
         [this](Widget* sender, Widget::TouchEventType type) { onButtonClicked(sender, type); });
     searchButton_ = add(std::move(button));
 
-    QueryResult rows = searchFromDb(kindValue_->getTag(), authorBox_->getText(),
-                                    titleBox_->getText(), verseBox_->getText());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        results_[int(i) + 1] = rows[i];
-        resultList_->pushBackCustomItem(resultItem(rows[i]));
-    }
+    showResults(searchFromDb(kindValue_->getTag(), authorBox_->getText(), titleBox_->getText(),
+                             verseBox_->getText()));
     resultList_->jumpToItem(settings().getIntegerForKey(kSelectKey, 1) - 1, kMiddle, kMiddle);
 
     countLabel_ = addLabel(countLine(), "Arial", 35, 88, 5, 0.5f);
@@ -143,8 +142,13 @@ void Game120SearchSence::fillKinds() {
         kinds_[str2int(row["D_NUM"])] = row["D_KIND"];
     }
     for (const auto& [number, name] : kinds_) {
-        kindList_->pushBackCustomItem(kindItem(name));
+        kindNames_.push_back(name);
     }
+    const Size rowSize = kindItem("")->getContentSize();
+    kindList_->setDataSource(ssize_t(kindNames_.size()), rowSize,
+                             [this](ssize_t index, std::shared_ptr<Widget>) {
+                                 return kindItem(kindNames_[size_t(index)]);
+                             });
 }
 
 EditBox* Game120SearchSence::addEditBox(float xPercent, float yPercent, int tag,
@@ -163,38 +167,63 @@ std::shared_ptr<Widget> Game120SearchSence::kindItem(const std::string& name) co
     return item;
 }
 
-std::shared_ptr<Widget> Game120SearchSence::resultItem(ContentRow& row) const {
+std::shared_ptr<Widget> Game120SearchSence::resultItem() const {
     auto item =
         itemWithButton("game120_search_list_itembg.png", "game120_search_list_itembg_light.png");
-    addItemLabel(item.get(), shortenListTitle(row["D_TITLE"]), 40, 0.03f, kItemTextColor);
-    addItemLabel(item.get(), row["D_AUTHOR"], 32, 0.60f, kItemTextColor);
-    addItemLabel(item.get(), row["D_KIND"], 32, 0.80f, kItemTextColor);
+    addItemLabel(item.get(), "", 40, 0.03f, kItemTextColor, kTitleLabel);
+    addItemLabel(item.get(), "", 32, 0.60f, kItemTextColor, kAuthorLabel);
+    addItemLabel(item.get(), "", 32, 0.80f, kItemTextColor, kKindLabel);
     return item;
+}
+
+void Game120SearchSence::fillResultItem(Widget* item, const ContentRow& row) const {
+    const std::pair<ItemLabel, std::string> texts[] = {
+        {kTitleLabel, shortenListTitle(row["D_TITLE"])},
+        {kAuthorLabel, row["D_AUTHOR"]},
+        {kKindLabel, row["D_KIND"]},
+    };
+    for (const auto& [tag, value] : texts) {
+        if (auto* label = dynamic_cast<Label*>(item->getChildByTag(tag))) {
+            label->setString(value);
+        }
+    }
+}
+
+// A reused row is refilled; the list makes at most a screenful and a few more.
+void Game120SearchSence::showResults(std::vector<int> ids) {
+    results_->reset(std::move(ids));
+    if (!resultList_->hasDataSource()) {
+        const Size rowSize = resultItem()->getContentSize();
+        resultList_->setDataSource(ssize_t(results_->size()), rowSize,
+                                   [this](ssize_t index, std::shared_ptr<Widget> reuse) {
+                                       std::shared_ptr<Widget> item =
+                                           reuse ? std::move(reuse) : resultItem();
+                                       fillResultItem(item.get(), results_->rowAt(size_t(index)));
+                                       return item;
+                                   });
+    } else {
+        resultList_->reloadData(ssize_t(results_->size()));
+    }
 }
 
 std::string Game120SearchSence::countLine() {
     return formatInto(countBuffer_, "%s%s%d%s%s", text("game120_gong").c_str(), " ",
-                      int(results_.size()), " ", text("game120_shou").c_str());
+                      int(results_->size()), " ", text("game120_shou").c_str());
 }
 
 QueryResult Game120SearchSence::searchTypeFromDb() {
     return anthology::searchKinds(*db_);
 }
 
-QueryResult Game120SearchSence::searchFromDb(int kindId, const std::string& author,
-                                             const std::string& title, const std::string& verse) {
-    return anthology::searchPoems(*db_, kindId, author, title, verse);
+std::vector<int> Game120SearchSence::searchFromDb(int kindId, const std::string& author,
+                                                  const std::string& title,
+                                                  const std::string& verse) {
+    return anthology::searchPoemIds(*db_, kindId, author, title, verse);
 }
 
 void Game120SearchSence::changeListView(int kindId, const std::string& author,
                                         const std::string& title, const std::string& verse) {
-    results_.clear();
-    resultList_->removeAllItems();
-    QueryResult rows = searchFromDb(kindId, author, title, verse);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        results_[int(i) + 1] = rows[i];
-        resultList_->insertCustomItem(resultItem(rows[i]), ssize_t(i));
-    }
+    showResults(searchFromDb(kindId, author, title, verse));
     resultList_->jumpToTop();
     countLabel_->setString(countLine());
 }
@@ -242,11 +271,10 @@ void Game120SearchSence::selectedItemEvent(ListView* sender, ListView::EventType
     GameUtil::playButtonEffect();
     int position = int(sender->getCurSelectedIndex()) + 1;
     settings().setIntegerForKey(kSelectKey, position);
-    auto row = results_.find(position);
-    if (row == results_.end()) {
+    if (position < 1 || size_t(position) > results_->size()) {
         return;
     }
-    int id = str2int(row->second["D_ID"]);
+    int id = results_->ids()[size_t(position) - 1];
     Platform::get().director().replaceScene(sceneFor(Route::Game120Detail, id),
                                             TransitionKind::Fade, 1.0f);
 }

@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "anthology/result_pages.h"
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/ui/button.h"
@@ -23,14 +25,17 @@ class Game120SearchSence : public Screen, public stage::EditBoxDelegate {
     void keyback() override;
 
     QueryResult searchTypeFromDb();
-    QueryResult searchFromDb(int kindId, const std::string& author, const std::string& title,
-                             const std::string& verse);
+    // The matching poems' "D_ID"s in list order.
+    std::vector<int> searchFromDb(int kindId, const std::string& author, const std::string& title,
+                                  const std::string& verse);
     void changeListView(int kindId, const std::string& author, const std::string& title,
                         const std::string& verse);
 
     void typeListSelectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
     void selectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
     void onButtonClicked(stage::Widget* sender, stage::Widget::TouchEventType type);
+
+    stage::ListView* resultList() const { return resultList_; }
 
     void editBoxEditingDidBegin(stage::EditBox* box) override;
     void editBoxReturn(stage::EditBox* box) override { (void)box; }
@@ -47,12 +52,18 @@ class Game120SearchSence : public Screen, public stage::EditBoxDelegate {
     stage::EditBox* addEditBox(float xPercent, float yPercent, int tag, const std::string& text);
     void buildResultList();
     std::shared_ptr<stage::Widget> kindItem(const std::string& name) const;
-    std::shared_ptr<stage::Widget> resultItem(ContentRow& row) const;
+    // An empty result item, and its labels set to one poem's texts.
+    std::shared_ptr<stage::Widget> resultItem() const;
+    void fillResultItem(stage::Widget* item, const ContentRow& row) const;
+    void showResults(std::vector<int> ids);
     std::string countLine();
 
     ResourcesDbSqliteManager* db_ = nullptr;
     std::map<int, std::string> kinds_;
-    std::map<int, ContentRow> results_;
+    std::vector<std::string> kindNames_;  // the kind table's names by list position
+    // The result table: position p (from 1) holds the poem at index p - 1;
+    // the list texts are read for the rows the list shows.
+    std::unique_ptr<ResultPages> results_;
     char countBuffer_[255] = {};
     int editFontSize_ = 40;
     bool selectLock_ = false;

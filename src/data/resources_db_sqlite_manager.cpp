@@ -152,6 +152,40 @@ QueryResult ResourcesDbSqliteManager::searchData(const std::string& sql,
     return result;
 }
 
+int64_t SqlRow::integer(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+std::string_view SqlRow::bytes(int column) const {
+    const void* data = sqlite3_column_blob(stmt_, column);
+    return data ? std::string_view(static_cast<const char*>(data),
+                                   size_t(sqlite3_column_bytes(stmt_, column)))
+                : std::string_view();
+}
+
+bool ResourcesDbSqliteManager::forEachRow(const std::string& sql,
+                                          const std::vector<SqlParam>& params,
+                                          const std::function<void(const SqlRow&)>& row) {
+    if (!db_) {
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        bind(stmt, int(i) + 1, params[i]);
+    }
+    int rc;
+    const SqlRow view(stmt);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        row(view);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 void ResourcesDbSqliteManager::closeDataBase() {
     if (db_) {
         sqlite3_close(db_);

@@ -1,13 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "data/content_row.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
+
+// One row of a statement run by forEachRow, valid during the callback only.
+class SqlRow {
+  public:
+    explicit SqlRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    int64_t integer(int column) const;
+    // The value's bytes as stored (a text without conversion, a blob as is).
+    std::string_view bytes(int column) const;
+
+  private:
+    sqlite3_stmt* stmt_;
+};
 
 // Rows in the order the statement delivers them.
 using QueryResult = std::vector<ContentRow>;
@@ -34,6 +49,10 @@ class ResourcesDbSqliteManager {
     QueryResult searchData(const std::string& sql);
     // Runs a statement with "?" placeholders, binding `params` in order.
     QueryResult searchData(const std::string& sql, const std::vector<SqlParam>& params);
+    // Runs a statement with "?" placeholders and hands each row to `row`.
+    // False when there is no open database or the statement fails.
+    bool forEachRow(const std::string& sql, const std::vector<SqlParam>& params,
+                    const std::function<void(const SqlRow&)>& row);
     void closeDataBase();
     bool isOpen() const { return db_ != nullptr; }
 

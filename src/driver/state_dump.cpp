@@ -5,10 +5,18 @@
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/list_view.h"
 
 using namespace stage;
 
 namespace {
+
+// The list a node is a row of (a child of the list's container), or null.
+const ListView* listOfRow(const Node& n) {
+    const Node* container = n.getParent();
+    const auto* list = container ? dynamic_cast<const ListView*>(container->getParent()) : nullptr;
+    return list && list->getInnerContainer() == container ? list : nullptr;
+}
 
 void writeNode(JsonWriter& w, Node& n, Size window) {
     NodeInfo info;
@@ -47,6 +55,13 @@ void writeNode(JsonWriter& w, Node& n, Size window) {
     info.hasSelected ? w.value(info.selected) : w.null();
     w.key("placeholder");
     info.hasPlaceholder ? w.value(info.placeholder) : w.null();
+    w.key("items");
+    const auto* list = dynamic_cast<const ListView*>(&n);
+    list ? w.value(int(list->itemCount())) : w.null();
+    w.key("index");
+    const ListView* owner = listOfRow(n);
+    const auto* row = dynamic_cast<const Widget*>(&n);
+    owner&& row ? w.value(int(owner->getIndex(row))) : w.null();
     w.endObject();
 }
 

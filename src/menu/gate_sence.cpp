@@ -52,20 +52,25 @@ void GateSence::addModuleList() {
     });
     listView_ = add(std::move(list));
 
-    for (int n = 1; n <= LoadingSence::objNum; ++n) {
-        auto button = Button::create(formatInto(nameBuffer_, "%s%d%s", "gatebg_", n, ".png"));
-        button->setScale9Enabled(true);
-        button->setScale(0.7f);
-        Size size = button->getContentSize();
-        auto item = Widget::create();
-        item->setContentSize(Size(size.width * 0.7f, size.height * 0.7f));
-        button->setPosition(
-            Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
-        item->addChild(std::move(button));
-        listView_->pushBackCustomItem(std::move(item));
-    }
+    // Every module picture has the first one's size.
+    const Size itemSize = moduleItem(1)->getContentSize();
+    listView_->setDataSource(
+        LoadingSence::objNum, itemSize,
+        [this](ssize_t index, std::shared_ptr<Widget>) { return moduleItem(int(index) + 1); });
     listView_->doLayout();
     listView_->jumpToItem(itemNo - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+}
+
+std::shared_ptr<Widget> GateSence::moduleItem(int n) {
+    auto button = Button::create(formatInto(nameBuffer_, "%s%d%s", "gatebg_", n, ".png"));
+    button->setScale9Enabled(true);
+    button->setScale(0.7f);
+    Size size = button->getContentSize();
+    auto item = Widget::create();
+    item->setContentSize(Size(size.width * 0.7f, size.height * 0.7f));
+    button->setPosition(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+    item->addChild(std::move(button));
+    return item;
 }
 
 void GateSence::selectedItemEvent(ListView* sender, ListView::EventType type) {

@@ -30,6 +30,8 @@ class GateSence : public Screen {
 
   private:
     void addModuleList();
+    // The list item of module n (1-based): its picture in a container.
+    std::shared_ptr<stage::Widget> moduleItem(int n);
     void backToMenu();
 
     stage::Sprite* backButton_ = nullptr;

@@ -52,22 +52,36 @@ class AnthologyFixture : public AppFixture {
     }
 
     // Labels of the result items, one vector per item: title, author, kind.
+    // The list makes only the rows in view, so each item is scrolled into
+    // view and read from the row the list made (or refilled) for it.
     std::vector<std::vector<std::string>> resultRows() {
         std::vector<std::vector<std::string>> rows;
-        node_query::forEach(platform().director().getRunningScene(), [&](stage::Node& n) {
-            auto* b = dynamic_cast<stage::Button*>(&n);
-            if (!b || b->normalPicture() != "game120_search_list_itembg.png") {
-                return;
-            }
-            std::vector<std::string> texts;
-            for (auto& c : b->getParent()->getChildren()) {
-                if (auto* l = dynamic_cast<stage::Label*>(c.get())) {
-                    texts.push_back(l->getString());
-                }
-            }
-            rows.push_back(texts);
-        });
+        auto* search = screen<Game120SearchSence>();
+        stage::ListView* list = search ? search->resultList() : nullptr;
+        if (!list) {
+            return rows;
+        }
+        const stage::Vec2 offset = list->getInnerContainerPosition();
+        for (size_t i = 0; i < list->itemCount(); ++i) {
+            list->jumpToItem(ssize_t(i), {0.5f, 0.5f}, {0.5f, 0.5f});
+            rows.push_back(rowTexts(list->getItem(ssize_t(i))));
+        }
+        list->setInnerContainerPosition(offset);
         return rows;
+    }
+
+    // The labels beside a row's "game120_search_list_itembg.png" button.
+    static std::vector<std::string> rowTexts(stage::Node* row) {
+        std::vector<std::string> texts;
+        bool isResult = false;
+        for (auto& c : row ? row->getChildren() : kNoChildren) {
+            if (auto* l = dynamic_cast<stage::Label*>(c.get())) {
+                texts.push_back(l->getString());
+            } else if (auto* b = dynamic_cast<stage::Button*>(c.get())) {
+                isResult = b->normalPicture() == "game120_search_list_itembg.png";
+            }
+        }
+        return isResult ? texts : std::vector<std::string>{};
     }
 
     std::vector<std::string> resultTitles() {

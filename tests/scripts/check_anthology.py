@@ -38,18 +38,38 @@ def load(work, name):
     return load_dump(os.path.join(work, name))
 
 
-def listed(dump):
-    """Titles of the result list, in order: the labels at 3 % of an item (the first of three)."""
-    found = []
+def made_rows(dump):
+    """{row index: title} of the result rows the list has made (the rows in view and a
+    few beyond): the first label at 3 % of the item under each row."""
+    found, row = {}, None
     labels = [n for n in dump["nodes"] if n["type"] == "Label"]
-    items = [n for n in dump["nodes"]
-             if n["type"] == "Button" and n["picture"] == "game120_search_list_itembg.png"]
-    for item in items:
-        x0, y0, x1, y1 = item["box"]
-        inside = [l for l in labels if x0 <= l["x"] <= x1 and y0 <= l["y"] <= y1]
-        inside.sort(key=lambda l: l["x"])
-        found.append(inside[0]["text"] if inside else None)
+    for n in dump["nodes"]:
+        if n.get("index") is not None:
+            row = n["index"]
+        if n["type"] == "Button" and n["picture"] == "game120_search_list_itembg.png":
+            x0, y0, x1, y1 = n["box"]
+            inside = [l for l in labels if x0 <= l["x"] <= x1 and y0 <= l["y"] <= y1]
+            inside.sort(key=lambda l: l["x"])
+            found[row] = inside[0]["text"] if inside else None
     return found
+
+
+def result_items(dump):
+    """How many items the shown result list holds (the kind list is hidden)."""
+    lists = [n for n in dump["nodes"] if n["type"] == "ListView" and n["visible"]]
+    return lists[0]["items"] if len(lists) == 1 else None
+
+
+def listed(dump):
+    """Titles of the made result rows in list order."""
+    return [t for _, t in sorted(made_rows(dump).items())]
+
+
+def shows(dump, rows):
+    """The list holds exactly `rows` (D_ID, title) and each made row shows its own."""
+    made = made_rows(dump)
+    return (result_items(dump) == len(rows) and bool(made) == bool(rows) and
+            all(0 <= i < len(rows) and t == shorten(rows[i][1]) for i, t in made.items()))
 
 
 def clip_of(poem_id):
@@ -72,12 +92,13 @@ def main():
 
         d = load(work, "search_all.json")
         check(d["screen"] == "Game120SearchSence", "the gate's module 1 is the search")
-        check(len(listed(d)) == len(everything), "all %d poems listed" % len(everything))
+        check(shows(d, everything), "all %d poems listed" % len(everything))
         check(listed(d)[:5] == [shorten(t) for _, t in everything[:5]], "listed by D_ID")
         check("共 %d 首" % len(everything) in texts(d), "the count line of the whole collection")
 
         d = load(work, "search_narrow.json")
-        check(listed(d) == [shorten(t) for _, t in narrow], "kind and verse narrow the list")
+        check(shows(d, narrow) and listed(d) == [shorten(t) for _, t in narrow],
+              "kind and verse narrow the list")
         check("共 %d 首" % len(narrow) in texts(d), "the narrowed count line")
         s = d["settings"]
         check(s.get("game120_user_typeid") == KIND and s.get("game120_user_contentname") == VERSE,

@@ -5,7 +5,7 @@ Reads the Tang poems of the npm package chinese-poetry (tools/node_modules)
 and writes them in the schema of velmora_v3.db, numbered from 1, each with a
 verse kind guessed from its line shape.
 
-usage: make_stress_db.py OUT.db [--poems N] [--source DIR]
+usage: make_stress_db.py OUT.db [--poems N] [--source DIR] [--no-index]
 """
 import argparse
 import glob
@@ -50,28 +50,40 @@ def tang_poems(source):
                     yield poem["title"], poem["author"], lines
 
 
+def stress_rows(source, count):
+    """The first `count` Tang poems as t_shi rows, numbered from 1."""
+    rows = []
+    for title, author, lines in tang_poems(source):
+        kind = kind_of(lines)
+        rows.append((len(rows) + 1, title, author, KINDS[kind - 1], kind, BREAK.join(lines),
+                     "作者：" + author))
+        if len(rows) == count:
+            break
+    if len(rows) < count:
+        sys.exit("only %d poems found, %d asked" % (len(rows), count))
+    return rows
+
+
+def write_stress_db(out, rows, index=True):
+    def fill(db):
+        db.executemany("INSERT INTO t_kind VALUES (?, ?)", list(enumerate(KINDS, 1)))
+        db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
+        if index:
+            anthology.write_index(db)
+
+    write_sqlite(os.path.abspath(out), anthology.SCHEMA, fill)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--poems", type=int, default=50000)
     ap.add_argument("--source", default=DEFAULT_SOURCE)
+    ap.add_argument("--no-index", action="store_true",
+                    help="leave out the search index (the plain query then does all the work)")
     args = ap.parse_args()
-
-    rows = []
-    for title, author, lines in tang_poems(args.source):
-        kind = kind_of(lines)
-        rows.append((len(rows) + 1, title, author, KINDS[kind - 1], kind, BREAK.join(lines),
-                     "作者：" + author))
-        if len(rows) == args.poems:
-            break
-    if len(rows) < args.poems:
-        sys.exit("only %d poems found, %d asked" % (len(rows), args.poems))
-
-    def fill(db):
-        db.executemany("INSERT INTO t_kind VALUES (?, ?)", list(enumerate(KINDS, 1)))
-        db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
-
-    write_sqlite(os.path.abspath(args.out), anthology.SCHEMA, fill)
+    rows = stress_rows(args.source, args.poems)
+    write_stress_db(args.out, rows, index=not args.no_index)
     print("%s: %d poems" % (args.out, len(rows)))
 
 

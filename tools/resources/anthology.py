@@ -4,6 +4,7 @@ import os
 import re
 
 from common import CONTENT_DIR, NODE_MODULES, ContentError, opencc_t2s, write_sqlite
+import search_index
 
 PACKAGE = os.path.join(NODE_MODULES, "chinese-poetry", "dist")
 POEMS = os.path.join(PACKAGE, "mengxue", "tangshisanbaishou.json")
@@ -148,11 +149,18 @@ SCHEMA = """
 """
 
 
+def write_index(db):
+    """The search's character index over the poems' author, title and verse, and their kinds."""
+    search_index.write(db, "SELECT D_ID, D_AUTHOR, D_TITLE, D_SHI, D_KIND_ID FROM t_shi",
+                       ("author", "title", "verse"), ("kind",))
+
+
 def write_db(path, kinds, poems):
     def fill(db):
         db.executemany("INSERT INTO t_kind VALUES (?, ?)", kinds)
         db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", [
             (p["D_ID"], p["D_TITLE"], p["D_AUTHOR"], p["D_KIND"], p["D_KIND_ID"],
              BREAK.join(p["lines"]), p["D_INTROSHI"]) for p in poems])
+        write_index(db)
 
     write_sqlite(path, SCHEMA, fill)

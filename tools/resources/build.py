@@ -35,7 +35,7 @@ def shi_file(n):
 def build_anthology(out, state, stamps, quiet):
     path = os.path.join(out, "velmora_v3.db")
     kinds, poems = anthology.load(state)
-    key = digest(own_source_digest("anthology.py"), file_digest(*anthology.INPUTS))
+    key = digest(own_source_digest("anthology.py", "search_index.py"), file_digest(*anthology.INPUTS))
     if not stamps.fresh(path, key):
         anthology.write_db(path, kinds, poems)
         stamps.record(path, key)
@@ -48,7 +48,7 @@ def build_anthology(out, state, stamps, quiet):
 def build_gushici(out, state, stamps, quiet):
     path = os.path.join(out, "gushici.db")
     poems, authors = gushici.load()
-    key = digest(own_source_digest("gushici.py"), file_digest(*gushici.input_files()) if
+    key = digest(own_source_digest("gushici.py", "search_index.py"), file_digest(*gushici.input_files()) if
                  gushici.input_files() else "")
     if not stamps.fresh(path, key):
         gushici.write_db(path, poems, authors)

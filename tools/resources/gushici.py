@@ -3,6 +3,7 @@ import os
 import re
 
 from common import CONTENT_DIR, ContentError, write_sqlite
+import search_index
 
 ROOT = os.path.join(CONTENT_DIR, "gushici")
 POEM_FIELDS = ("title", "author", "dynasty", "filename", "content")
@@ -136,5 +137,9 @@ def write_db(path, poems, authors):
         db.executemany("INSERT INTO t_shici VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", [
             (p["id"], p["title"], p["content"], ids.get(p["author"], 0), p["dynasty"],
              p["filename"], p["yiwen"], p["zhushi"], p["shangxi"]) for p in poems])
+        # The search's character index over author, title and verse.
+        search_index.write(db, "SELECT s.id, a.d_name, s.d_title, s.d_content FROM t_shici s "
+                               "LEFT JOIN t_author a ON s.fk_author_id = a.id",
+                           ("author", "title", "verse"))
 
     write_sqlite(path, SCHEMA, fill)

@@ -1,6 +1,7 @@
 #include "platform/ui/list_view.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stage {
 
@@ -8,15 +9,154 @@ std::shared_ptr<ListView> ListView::create() {
     return std::make_shared<ListView>();
 }
 
-// Until rows are recycled, every row is made at once.
 void ListView::setDataSource(ssize_t count, Size rowSize, RowMaker make) {
     removeAllItems();
-    for (ssize_t i = 0; i < count; ++i) {
-        auto row = make(i, nullptr);
-        if (row) {
-            row->setContentSize(rowSize);
-            pushBackCustomItem(std::move(row));
+    spares_.clear();
+    source_ = Source{std::max<ssize_t>(count, 0), rowSize, std::move(make)};
+    doLayout();
+}
+
+void ListView::reloadData(ssize_t count) {
+    if (!source_) {
+        return;
+    }
+    source_->count = std::max<ssize_t>(count, 0);
+    if (selected_ >= source_->count) {
+        selected_ = -1;
+    }
+    pressedItem_ = -1;
+    recycleAllRows();
+    doLayout();
+}
+
+void ListView::insertDataItem(ssize_t index) {
+    if (!source_) {
+        return;
+    }
+    index = std::clamp<ssize_t>(index, 0, source_->count);
+    ++source_->count;
+    shiftSelection(index, 1);
+    recycleAllRows();
+    doLayout();
+}
+
+void ListView::shiftSelection(ssize_t index, int by) {
+    if (by < 0 && selected_ == index) {
+        selected_ = -1;
+    } else if (selected_ >= index && selected_ >= 0) {
+        selected_ += by;
+    }
+    pressedItem_ = -1;
+}
+
+size_t ListView::itemCount() const {
+    return source_ ? size_t(source_->count) : items_.size();
+}
+
+float ListView::rowStride() const {
+    const Size row = source_->rowSize;
+    const float length = getDirection() == Direction::Horizontal ? row.width : row.height;
+    return std::max(1.f, length + margin_);
+}
+
+Rect ListView::slotBox(ssize_t index) const {
+    const Size row = source_->rowSize;
+    const Size in = getInnerContainerSize();
+    const float along = rowStride() * float(index);
+    if (getDirection() == Direction::Horizontal) {
+        return Rect(along, (in.height - row.height) / 2, row.width, row.height);
+    }
+    return Rect(0, in.height - along - row.height, row.width, row.height);
+}
+
+void ListView::placeRow(Widget* row, ssize_t index) const {
+    const Rect box = row->getBoundingBox();
+    // The row's position relative to its box, whatever its anchor and scale.
+    row->setPosition(slotBox(index).origin + (row->getPosition() - box.origin));
+}
+
+void ListView::recycleRow(Widget* row) {
+    auto keep = std::static_pointer_cast<Widget>(row->shared_from_this());
+    getInnerContainer()->removeChild(row, false);
+    spares_.push_back(std::move(keep));
+}
+
+void ListView::recycleAllRows() {
+    for (auto& [index, row] : rows_) {
+        recycleRow(row);
+    }
+    rows_.clear();
+}
+
+void ListView::refreshRows() {
+    if (!source_ || refreshing_) {
+        return;
+    }
+    refreshing_ = true;
+    // The stretch of the container the view shows, measured along the list
+    // from the container's start (its top, or its left edge).
+    const bool horizontal = getDirection() == Direction::Horizontal;
+    const Size view = getContentSize();
+    const Vec2 p = getInnerContainerPosition();
+    const float inLength =
+        horizontal ? getInnerContainerSize().width : getInnerContainerSize().height;
+    const float from = horizontal ? -p.x : inLength - (view.height - p.y);
+    const float to = from + (horizontal ? view.width : view.height);
+    const float stride = rowStride();
+    const ssize_t first = std::max<ssize_t>(0, ssize_t(std::floor(from / stride)) - kSpareRows);
+    const ssize_t last =
+        std::min<ssize_t>(source_->count - 1, ssize_t(std::floor(to / stride)) + kSpareRows);
+    for (auto it = rows_.begin(); it != rows_.end();) {
+        if (it->first < first || it->first > last) {
+            recycleRow(it->second);
+            it = rows_.erase(it);
+        } else {
+            ++it;
         }
+    }
+    for (ssize_t i = first; i <= last; ++i) {
+        if (rows_.count(i)) {
+            continue;
+        }
+        std::shared_ptr<Widget> reuse;
+        if (!spares_.empty()) {
+            reuse = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        std::shared_ptr<Widget> row = source_->make(i, std::move(reuse));
+        if (!row || row->getParent()) {
+            continue;
+        }
+        row->setContentSize(source_->rowSize);
+        placeRow(row.get(), i);
+        rows_[i] = row.get();
+        addToContainer(std::move(row));
+    }
+    // Spares beyond what a screenful needs are let go.
+    const size_t keepSpares = size_t(2 * kSpareRows);
+    if (spares_.size() > keepSpares) {
+        spares_.resize(keepSpares);
+    }
+    refreshing_ = false;
+}
+
+void ListView::onInnerMoved() {
+    refreshRows();
+}
+
+// Removing every child of the view takes the container with its rows: the
+// list forgets them (a data source makes its rows anew).
+void ListView::onChildrenChanged() {
+    Node* before = getInnerContainer();
+    const bool wasRefreshing = refreshing_;
+    refreshing_ = true;  // the rows may be gone with the old container
+    ScrollView::onChildrenChanged();
+    refreshing_ = wasRefreshing;
+    if (getInnerContainer() != before) {
+        rows_.clear();
+        items_.clear();
+        selected_ = pressedItem_ = -1;
+        doLayout();
     }
 }
 
@@ -27,6 +167,9 @@ void ListView::pushBackCustomItem(std::shared_ptr<Widget> item) {
 void ListView::insertCustomItem(std::shared_ptr<Widget> item, ssize_t index) {
     if (!item || item->getParent()) {
         return;
+    }
+    if (source_) {
+        removeAllItems();
     }
     index = std::clamp<ssize_t>(index, 0, ssize_t(items_.size()));
     Widget* raw = item.get();
@@ -39,6 +182,15 @@ void ListView::insertCustomItem(std::shared_ptr<Widget> item, ssize_t index) {
 }
 
 void ListView::removeItem(ssize_t index) {
+    if (source_) {
+        if (index >= 0 && index < source_->count) {
+            --source_->count;
+            shiftSelection(index, -1);
+            recycleAllRows();
+            doLayout();
+        }
+        return;
+    }
     if (index < 0 || index >= ssize_t(items_.size())) {
         return;
     }
@@ -55,6 +207,11 @@ void ListView::removeItem(ssize_t index) {
 }
 
 void ListView::removeAllItems() {
+    if (source_) {
+        recycleAllRows();
+        spares_.clear();
+        source_.reset();
+    }
     auto items = items_;
     items_.clear();
     selected_ = pressedItem_ = -1;
@@ -65,10 +222,22 @@ void ListView::removeAllItems() {
 }
 
 Widget* ListView::getItem(ssize_t index) const {
+    if (source_) {
+        auto row = rows_.find(index);
+        return row == rows_.end() ? nullptr : row->second;
+    }
     return index >= 0 && index < ssize_t(items_.size()) ? items_[size_t(index)] : nullptr;
 }
 
 ssize_t ListView::getIndex(const Widget* item) const {
+    if (source_) {
+        for (const auto& [index, row] : rows_) {
+            if (row == item) {
+                return index;
+            }
+        }
+        return -1;
+    }
     auto it = std::find(items_.begin(), items_.end(), item);
     return it == items_.end() ? -1 : ssize_t(it - items_.begin());
 }
@@ -91,6 +260,15 @@ void ListView::setContentSize(Size s) {
 void ListView::doLayout() {
     const bool horizontal = getDirection() == Direction::Horizontal;
     const Size view = getContentSize();
+    if (source_) {
+        const float total = source_->count > 0 ? rowStride() * float(source_->count) - margin_ : 0;
+        setInnerContainerSize(horizontal ? Size(total, view.height) : Size(view.width, total));
+        for (auto& [index, row] : rows_) {
+            placeRow(row, index);
+        }
+        refreshRows();
+        return;
+    }
     float total = 0;
     for (Widget* item : items_) {
         Size s = item->getBoundingBox().size;
@@ -119,11 +297,17 @@ void ListView::doLayout() {
 }
 
 void ListView::jumpToItem(ssize_t index, Vec2 positionRatioInView, Vec2 itemAnchor) {
-    Widget* item = getItem(index);
-    if (!item) {
+    Rect box;
+    if (source_) {
+        if (index < 0 || index >= source_->count) {
+            return;
+        }
+        box = slotBox(index);
+    } else if (Widget* item = getItem(index)) {
+        box = item->getBoundingBox();
+    } else {
         return;
     }
-    const Rect box = item->getBoundingBox();
     const Size view = getContentSize();
     const Vec2 point(box.minX() + box.size.width * itemAnchor.x,
                      box.minY() + box.size.height * itemAnchor.y);
@@ -138,6 +322,14 @@ void ListView::jumpToItem(ssize_t index, Vec2 positionRatioInView, Vec2 itemAnch
 
 ssize_t ListView::itemAt(Vec2 world) const {
     if (!clippingRect().containsPoint(world)) {
+        return -1;
+    }
+    if (source_) {
+        for (const auto& [index, row] : rows_) {
+            if (row->isVisible() && row->worldBoundingBox().containsPoint(world)) {
+                return index;
+            }
+        }
         return -1;
     }
     for (size_t i = 0; i < items_.size(); ++i) {

@@ -94,6 +94,7 @@ void ScrollView::applyInnerSize() {
               std::max(requestedInner_.height, view.height));
     inner_->setContentSize(next);
     inner_->setPosition(clampOffset(Vec2(p.x, view.height - next.height + aboveTop)));
+    onInnerMoved();
 }
 
 void ScrollView::setInnerContainerPosition(Vec2 p) {
@@ -138,6 +139,10 @@ void ScrollView::moveInner(Vec2 p) {
         return;
     }
     inner_->setPosition(p);
+    if (Platform::exists()) {
+        lastMoved_ = Platform::get().now();
+    }
+    onInnerMoved();
     const Vec2 lo = minOffset(), hi = maxOffset();
     emit(EventType::ContainerMoved);
     emit(EventType::Scrolling);
@@ -420,6 +425,48 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             endDrag(touch, true);
             break;
     }
+}
+
+Rect ScrollView::scrollBarThumb() const {
+    const Size view = getContentSize(), in = inner_->getContentSize();
+    const Vec2 p = inner_->getPosition();
+    const bool vertical = direction_ == Direction::Vertical ||
+                          (direction_ == Direction::Both && in.height > view.height);
+    const float viewLength = vertical ? view.height : view.width;
+    const float inLength = vertical ? in.height : in.width;
+    const float corner = vertical ? scrollBarCorner_.y : scrollBarCorner_.x;
+    const float track = viewLength - 2 * corner;
+    if (!scrollBar_ || direction_ == Direction::None || inLength <= viewLength || track <= 0) {
+        return Rect();
+    }
+    // How far the content has scrolled from its start, 0..1 (beyond while bouncing).
+    const float range = inLength - viewLength;
+    const float done = vertical ? (p.y + range) / range : -p.x / range;
+    const float length =
+        std::min(track, std::max(kScrollBarMinLength, track * viewLength / inLength));
+    const float along = std::clamp(done, 0.f, 1.f);
+    if (vertical) {
+        // y grows upwards: at the start the thumb touches the track's top.
+        const float start = corner + (track - length) * (1 - along);
+        const float x = view.width - scrollBarCorner_.x - kScrollBarWidth / 2;
+        return Rect(x, start, kScrollBarWidth, length);
+    }
+    const float y = scrollBarCorner_.y - kScrollBarWidth / 2;
+    return Rect(corner + (track - length) * along, y, length, kScrollBarWidth);
+}
+
+float ScrollView::scrollBarOpacity() const {
+    if (!Platform::exists() || scrollBarThumb().size.width <= 0) {
+        return 0;
+    }
+    if (dragging_ && dragStarted_) {
+        return 1;
+    }
+    const double since = Platform::get().now() - lastMoved_;
+    if (since <= kScrollBarHold) {
+        return 1;
+    }
+    return float(std::max(0.0, 1 - (since - kScrollBarHold) / kScrollBarFade));
 }
 
 void ScrollView::inspect(NodeInfo& info) const {

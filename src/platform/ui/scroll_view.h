@@ -46,6 +46,16 @@ class ScrollView : public Widget {
     void setInertiaScrollEnabled(bool on) { inertia_ = on; }
     void setScrollBarEnabled(bool on) { scrollBar_ = on; }
     void setScrollBarPositionFromCorner(Vec2 p) { scrollBarCorner_ = p; }
+    bool isScrollBarEnabled() const { return scrollBar_; }
+    // The scroll bar's thumb in the view's own coordinates, along the right edge
+    // (vertical) or the bottom edge (horizontal), its middle line the corner
+    // distance from that edge and its track the corner distance short of the
+    // ends; empty when everything fits. Shown while the content moves, then it
+    // fades: 1 while moving, 0 when faded out.
+    Rect scrollBarThumb() const;
+    float scrollBarOpacity() const;
+    static constexpr float kScrollBarWidth = 4, kScrollBarMinLength = 24;
+    static constexpr double kScrollBarHold = 0.6, kScrollBarFade = 0.3;
 
     Node* getInnerContainer() const { return inner_; }
     void setInnerContainerSize(Size size);
@@ -96,6 +106,8 @@ class ScrollView : public Widget {
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
     void onChildrenChanged() override;
+    // The container moved or changed size.
+    virtual void onInnerMoved() {}
     void emit(EventType type);
     // Where the container may rest: its lowest and highest offsets.
     Vec2 minOffset() const;
@@ -126,6 +138,7 @@ class ScrollView : public Widget {
     bool inertia_ = true;
     bool scrollBar_ = true;
     Vec2 scrollBarCorner_;
+    double lastMoved_ = -1e9;  // platform time the container last moved
     bool dragging_ = false;
     bool dragStarted_ = false;
     Vec2 velocity_;

@@ -10,6 +10,7 @@
 #include "platform/scene/layer.h"
 #include "platform/scene/progress_timer.h"
 #include "platform/scene/sprite.h"
+#include "platform/ui/scroll_view.h"
 
 namespace stage::sdl {
 
@@ -98,9 +99,22 @@ void ScenePainter::visit(Node& node, const Affine& parentWorld, float opacity) {
             visit(*children[i], world, forChildren);
         }
     }
+    if (auto* scroll = dynamic_cast<ScrollView*>(&node); scroll && !clipEmpty) {
+        drawScrollBar(*scroll, world, own);
+    }
     if (clip) {
         popClip();
     }
+}
+
+// Over the content, inside the view: a thin grey thumb that fades when still.
+void ScenePainter::drawScrollBar(ScrollView& view, const Affine& world, float opacity) {
+    const float shown = view.scrollBarOpacity() * opacity;
+    if (shown <= 0) {
+        return;
+    }
+    const SDL_Color grey{60, 60, 60, Uint8(std::lround(std::clamp(shown, 0.f, 1.f) * 140))};
+    quad(nullptr, world, view.scrollBarThumb(), 0, 0, 1, 1, grey, false);
 }
 
 void ScenePainter::drawSelf(Node& node, const Affine& world, float opacity) {

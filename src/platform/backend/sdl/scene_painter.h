@@ -11,6 +11,7 @@ class Label;
 class LayerColor;
 class Node;
 class ProgressTimer;
+class ScrollView;
 class Sprite;
 }  // namespace stage
 
@@ -40,6 +41,7 @@ class ScenePainter {
     void drawProgress(ProgressTimer& timer, const Affine& world, float opacity);
     void drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world, SDL_Color c);
     void drawColor(LayerColor& layer, const Affine& world, float opacity);
+    void drawScrollBar(ScrollView& view, const Affine& world, float opacity);
     // A node-space rectangle with texture coordinates (v grows downwards).
     // `opaque`: the picture has no transparent pixels, so a fully opaque
     // draw may copy instead of blend. `snap`: an upright rectangle's edges
