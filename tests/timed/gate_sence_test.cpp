@@ -233,6 +233,7 @@ TEST_F(LevelMapTest, BackLeadsToTheGateOnItsStoredModule) {
 
 TEST_F(LevelMapTest, EachMapStartsItsOwnMusic) {
     openMap(1);
+    size_t before = platform().audioLog().entries().size();
     session().tapNode("btn_next.png");
     ASSERT_TRUE(waitForScreen("Game590GateSence"));
     int n = 0;
@@ -240,6 +241,25 @@ TEST_F(LevelMapTest, EachMapStartsItsOwnMusic) {
         n += e.channel == "music" && e.op == "play" && e.file == "game590_bgmusic_gate.mp3";
     }
     EXPECT_EQ(n, 2) << "turning a page rebuilds the screen";
+    // The page's music stops the one playing, loops, and keeps the volume.
+    std::vector<std::string> music;
+    const auto& log = platform().audioLog().entries();
+    for (size_t i = before; i < log.size(); ++i) {
+        if (log[i].channel == "music") {
+            music.push_back(log[i].op + " " + log[i].file + (log[i].loop ? " looped" : ""));
+        }
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"stop ", "play game590_bgmusic_gate.mp3 looped"}));
+}
+
+TEST_F(LevelMapTest, NoMusicWhileSoundIsOff) {
+    startWith(0);
+    GameUtil::isSoundOpen = false;
+    show(Game590GateSence::createScene(1), "Game590GateSence");
+    GameUtil::isSoundOpen = true;
+    for (const auto& e : platform().audioLog().entries()) {
+        EXPECT_NE(e.file, "game590_bgmusic_gate.mp3");
+    }
 }
 
 }  // namespace
