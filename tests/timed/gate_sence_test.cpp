@@ -263,3 +263,41 @@ TEST_F(LevelMapTest, NoMusicWhileSoundIsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys other than back, and touches that meet nothing, leave both screens alone.
+class TimedQuietInputTest : public TimedFixture {
+  protected:
+    int effectCount() {
+        int n = 0;
+        for (const auto& e : platform().audioLog().entries()) {
+            n += e.channel == "effect" && e.op == "play";
+        }
+        return n;
+    }
+    void expectNothingHappensOn(const std::string& screen, float x, float y) {
+        int effects = effectCount();
+        for (int code : {5, 7, 27}) {
+            session().key(code);
+            session().frame();
+        }
+        session().tap(x, y);
+        session().wait(0.5);
+        EXPECT_EQ(session().screenName(), screen);
+        EXPECT_FALSE(platform().director().isInTransition());
+        EXPECT_EQ(effectCount(), effects);
+    }
+};
+
+TEST_F(TimedQuietInputTest, OnTheMapAndInTheGame) {
+    openMap(1, 3);
+    expectNothingHappensOn("Game590GateSence", 21.5f, 75);  // between icons
+    show(Game590GameSence::createScene(13), "Game590GameSence");
+    expectNothingHappensOn("Game590GameSence", 50, 59);  // between the slots and the grid
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(game()->slotLabel(k)->isVisible(), k == 1 || k == 4) << "slot " << k;
+    }
+}
+
+}  // namespace
