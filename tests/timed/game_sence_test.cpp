@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_util.h"
 #include "platform/scene/label.h"
 #include "timed/timed_fixture.h"
 
@@ -76,6 +77,30 @@ TEST_F(TimedGameTest, Level13ShowsItsHintsAndTheMissingCharactersInTheGrid) {
     for (int c = 1; c <= 25; ++c) {
         EXPECT_EQ(g->cellLabel(c)->getString().size(), 3u) << "cell " << c;
         EXPECT_TRUE(g->cellLabel(c)->isVisible());
+    }
+}
+
+TEST_F(TimedGameTest, TheLevelStartsItsOwnMusicOnlyWhileSoundIsOn) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound);
+        openMap(1, 0);
+        size_t before = platform().audioLog().entries().size();
+        GameUtil::isSoundOpen = sound;
+        show(Game590GameSence::createScene(1), "Game590GameSence");
+        GameUtil::isSoundOpen = true;
+        std::vector<std::string> music;
+        const auto& log = platform().audioLog().entries();
+        for (size_t i = before; i < log.size(); ++i) {
+            if (log[i].channel == "music") {
+                music.push_back(log[i].op + " " + log[i].file + (log[i].loop ? " looped" : ""));
+            }
+        }
+        // The map's music stops first; the volume stays as it was.
+        const std::vector<std::string> expected =
+            sound ? std::vector<std::string>{"stop ", "play game590_bgmusic_game.mp3 looped"}
+                  : std::vector<std::string>{};
+        EXPECT_EQ(music, expected);
+        stop();
     }
 }
 
@@ -201,13 +226,41 @@ TEST_F(TimedGameTest, AWrongLineTurnsRedAboutTwoSecondsLaterThenItsColoursReturn
         EXPECT_TRUE(g->slotLabel(k)->isVisible()) << "the blink stopped on slot " << k;
     }
 
-    ASSERT_TRUE(runUntil([&] { return slotsAre(kHint, {1, 4}); }, 2));
+    // The wrong picture blinks four times while it shows.
+    Sprite* cross = sprites("game590_answer_wrong.png")[0];
+    int blinks = 0;
+    bool was = true;  // as it was added; each blink starts hidden
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (sprites("game590_answer_wrong.png").empty()) {
+                return true;
+            }
+            blinks += was && !cross->isVisible();
+            was = cross->isVisible();
+            return false;
+        },
+        2));
+    EXPECT_EQ(blinks, 4);
+    EXPECT_TRUE(slotsAre(kHint, {1, 4}));
     EXPECT_NEAR(platform().now() - verdict, 1.6, 0.06);
     EXPECT_TRUE(slotsAre(kWhite, {2, 3, 5}));
     EXPECT_TRUE(sprites("game590_answer_wrong.png").empty());
     EXPECT_FALSE(g->isChecking());
     EXPECT_FALSE(g->isEnded());
     // The characters stay, and play goes on.
+    EXPECT_EQ(slotText(1) + slotText(2) + slotText(3) + slotText(4) + slotText(5), "移泊舟烟渚");
+    // Every slot is taken: a character from the grid has nowhere to go.
+    int unused = 0;
+    for (int c = 1; c <= 25 && !unused; ++c) {
+        unused = g->cellLabel(c)->isVisible() ? c : 0;
+    }
+    ASSERT_NE(unused, 0);
+    int wrong = plays(kWrongSound), clicks = plays(kClick);
+    tapOn(g->cellPicture(unused));
+    EXPECT_EQ(plays(kWrongSound), wrong + 1);
+    EXPECT_EQ(plays(kClick), clicks);
+    EXPECT_TRUE(g->cellLabel(unused)->isVisible());
+    EXPECT_FALSE(g->isChecking());
     EXPECT_EQ(slotText(1) + slotText(2) + slotText(3) + slotText(4) + slotText(5), "移泊舟烟渚");
     tapOn(g->slotPicture(2));
     EXPECT_EQ(slotText(2), "-");
@@ -250,8 +303,9 @@ TEST_F(TimedGameTest, WinningLevel35ForTheFirstTimeStoresItEarnsTenAndOpensPage2
     EXPECT_TRUE(sprites("game590_point_add10.png").empty());
     ASSERT_TRUE(runUntil([&] { return game()->isEnded(); }, 1));
     EXPECT_EQ(settings().getIntegerForKey("finishGateId_game590", -1), 35);
-    ASSERT_EQ(mapPageWhenBack(5), 2);
-    EXPECT_EQ(platform().director().transitionKind(), TransitionKind::None);
+    ASSERT_TRUE(runUntil([&] { return platform().director().isInTransition(); }, 4));
+    EXPECT_EQ(platform().director().transitionKind(), TransitionKind::SplitCols);
+    ASSERT_EQ(mapPageWhenBack(2), 2);
     // Level 36 is open now.
     EXPECT_EQ(map()->finishedCount(), 35);
     EXPECT_EQ(map()->levelIcons()[0]->getTag(), 36);

@@ -233,6 +233,7 @@ TEST_F(LevelMapTest, BackLeadsToTheGateOnItsStoredModule) {
 
 TEST_F(LevelMapTest, EachMapStartsItsOwnMusic) {
     openMap(1);
+    size_t before = platform().audioLog().entries().size();
     session().tapNode("btn_next.png");
     ASSERT_TRUE(waitForScreen("Game590GateSence"));
     int n = 0;
@@ -240,6 +241,63 @@ TEST_F(LevelMapTest, EachMapStartsItsOwnMusic) {
         n += e.channel == "music" && e.op == "play" && e.file == "game590_bgmusic_gate.mp3";
     }
     EXPECT_EQ(n, 2) << "turning a page rebuilds the screen";
+    // The page's music stops the one playing, loops, and keeps the volume.
+    std::vector<std::string> music;
+    const auto& log = platform().audioLog().entries();
+    for (size_t i = before; i < log.size(); ++i) {
+        if (log[i].channel == "music") {
+            music.push_back(log[i].op + " " + log[i].file + (log[i].loop ? " looped" : ""));
+        }
+    }
+    EXPECT_EQ(music, (std::vector<std::string>{"stop ", "play game590_bgmusic_gate.mp3 looped"}));
+}
+
+TEST_F(LevelMapTest, NoMusicWhileSoundIsOff) {
+    startWith(0);
+    GameUtil::isSoundOpen = false;
+    show(Game590GateSence::createScene(1), "Game590GateSence");
+    GameUtil::isSoundOpen = true;
+    for (const auto& e : platform().audioLog().entries()) {
+        EXPECT_NE(e.file, "game590_bgmusic_gate.mp3");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys other than back, and touches that meet nothing, leave both screens alone.
+class TimedQuietInputTest : public TimedFixture {
+  protected:
+    int effectCount() {
+        int n = 0;
+        for (const auto& e : platform().audioLog().entries()) {
+            n += e.channel == "effect" && e.op == "play";
+        }
+        return n;
+    }
+    void expectNothingHappensOn(const std::string& screen, float x, float y) {
+        int effects = effectCount();
+        for (int code : {5, 7, 27}) {
+            session().key(code);
+            session().frame();
+        }
+        session().tap(x, y);
+        session().wait(0.5);
+        EXPECT_EQ(session().screenName(), screen);
+        EXPECT_FALSE(platform().director().isInTransition());
+        EXPECT_EQ(effectCount(), effects);
+    }
+};
+
+TEST_F(TimedQuietInputTest, OnTheMapAndInTheGame) {
+    openMap(1, 3);
+    expectNothingHappensOn("Game590GateSence", 21.5f, 75);  // between icons
+    show(Game590GameSence::createScene(13), "Game590GameSence");
+    expectNothingHappensOn("Game590GameSence", 50, 59);  // between the slots and the grid
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(game()->slotLabel(k)->isVisible(), k == 1 || k == 4) << "slot " << k;
+    }
 }
 
 }  // namespace
