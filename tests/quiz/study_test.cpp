@@ -83,6 +83,27 @@ TEST_F(StudyTest, ShowsSixRowsSixtyUnitsApartAndStopsTheMusic) {
     EXPECT_TRUE(recordings().empty()) << "nothing plays until asked";
 }
 
+TEST_F(StudyTest, LaysOutTheBackgroundTheNumberAndTheFourButtons) {
+    openStudy(1);
+    const Placed placed[] = {
+        {"game401_gamestudy_bg.png", 240, 400, 1, 1, -1},
+        {"1", 220.8f, 24, 0.5f, 0.5f, 0},
+        {"gamestudy_btn_prev.png", 432, 536, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_play.png", 432, 424, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_next.png", 432, 312, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_back.png", 432, 200, 0.9f, 0.9f, 0},
+    };
+    for (const Placed& p : placed) {
+        expectPlaced(p);
+    }
+    auto* number = dynamic_cast<Label*>(named("1").front());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getFontSize(), 30);
+    EXPECT_EQ(number->getFontName(), "fonts/huawenyuanti.ttf");
+    EXPECT_EQ(number->getColor(), kWhite);
+    EXPECT_EQ(number->getAnchorPoint(), Vec2(0, 0.5f));
+}
+
 TEST_F(StudyTest, PlayLightsTheSixRowsInOrderAndStartsAgain) {
     openStudy(1);
     ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
