@@ -6,6 +6,7 @@
 #include "app/game_util.h"
 #include "menu/gate_sence.h"
 #include "platform/base/wall_clock.h"
+#include "platform/media/sound_player.h"
 #include "quiz/quiz_fixture.h"
 #include "quiz/slot_shuffle.h"
 
@@ -406,14 +407,33 @@ TEST_F(QuizGameTest, BottomButtonsWrapAndKeepTheMusic) {
 }
 
 TEST_F(QuizGameTest, MusicFollowsTheFlagAndTheSoundSwitch) {
+    auto musicOps = [&] {
+        std::vector<std::string> ops;
+        for (const auto& e : platform().audioLog().entries()) {
+            if (e.channel == "music") {
+                ops.push_back(e.op + " " + e.file + (e.loop ? " looped" : ""));
+            }
+        }
+        return ops;
+    };
+    startToMenu();
+    ASSERT_TRUE(platform().sound().isBackgroundMusicPlaying()) << "the menu's music";
+    size_t before = musicOps().size();
     openQuiz(1, true);
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    auto ops = musicOps();
+    ops.erase(ops.begin(), ops.begin() + long(before));
+    EXPECT_EQ(ops, (std::vector<std::string>{"stop ", "play bgmusic_game401.mp3 looped"}))
+        << "what played stops first; the volume is left alone";
+
+    // Without the flag, or with sound off, the music is left as it is.
+    before = musicOps().size();
     openQuiz(1, false);
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    EXPECT_EQ(musicOps().size(), before);
+    EXPECT_TRUE(platform().sound().isBackgroundMusicPlaying());
     GameUtil::isSoundOpen = false;
     openQuiz(1, true);
     GameUtil::isSoundOpen = true;
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    EXPECT_EQ(musicOps().size(), before);
 }
 
 TEST_F(QuizGameTest, BackButtonAndKeyLeadToTheListThroughFadingTiles) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_util.h"
 #include "platform/media/sound_player.h"
 #include "quiz/game_sence401_study.h"
 #include "quiz/quiz_fixture.h"
@@ -153,6 +154,17 @@ TEST_F(StudyTest, ATouchedRowPlaysOnceAndStopsAutoPlay) {
     size_t played = recordings().size();
     session().wait(4);
     EXPECT_EQ(recordings().size(), played) << "one row only";
+}
+
+TEST_F(StudyTest, RecordingsPlayWithTheSoundSwitchOff) {
+    GameUtil::isSoundOpen = false;
+    openStudy(1);
+    tapRow(3);
+    bool rowPlays = platform().sound().isBackgroundMusicPlaying();
+    GameUtil::isSoundOpen = true;
+    EXPECT_TRUE(rowPlays);
+    EXPECT_EQ(recordings(), std::vector<std::string>{recording(1, "_content1.mp3")});
+    EXPECT_EQ(lit(), std::vector<int>{3});
 }
 
 TEST_F(StudyTest, AMissingRecordingMovesOnAtTheNextTick) {
