@@ -113,6 +113,13 @@ TEST_F(QuizGameTest, LaysOutTheBottomButtonsAndTheTitlePlate) {
     }
 }
 
+TEST_F(QuizGameTest, TheListAndTheQuizScheduleTheirHooks) {
+    openList(1);
+    EXPECT_TRUE(platform().scheduler().isScheduled(screen<Game401GateSence>(), "periodic"));
+    openQuiz(1);
+    EXPECT_TRUE(platform().scheduler().isScheduled(quiz(), "periodic"));
+}
+
 TEST_F(QuizGameTest, ShufflesTheLooseCharactersFromTheWallClockSeed) {
     startToMenu();
     session().wait(3.3);  // some other second than the boot's

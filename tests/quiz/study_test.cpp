@@ -205,6 +205,24 @@ TEST_F(StudyTest, NextAndPreviousWrapWithAPageTurn) {
     }
 }
 
+// The screen left keeps ticking through the transition; its hook must not
+// start another row of its poem meanwhile.
+TEST_F(StudyTest, NextPreviousAndBackStopTheHookOfTheScreenTheyLeave) {
+    for (const char* button :
+         {"gamestudy_btn_next.png", "gamestudy_btn_prev.png", "gamestudy_btn_back.png"}) {
+        SCOPED_TRACE(button);
+        openStudy(1);
+        GameSence401Study* leaving = study();
+        ASSERT_TRUE(platform().scheduler().isScheduled(leaving, "periodic"));
+        size_t before = recordings().size();
+        ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
+        session().wait(1.1);
+        ASSERT_EQ(recordings().size(), before + 1) << "auto-play runs";
+        ASSERT_TRUE(session().tapNode(button));
+        EXPECT_FALSE(platform().scheduler().isScheduled(leaving, "periodic"));
+    }
+}
+
 TEST_F(StudyTest, BackReturnsToTheQuizOfTheSamePoemWithItsMusic) {
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey);
