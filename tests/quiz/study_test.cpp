@@ -247,7 +247,9 @@ TEST_F(StudyTest, BackReturnsToTheQuizOfTheSamePoemWithItsMusic) {
 
 TEST_F(StudyTest, TheQuizOpensItForItsPoemFromBothStudyButtons) {
     openQuiz(1);
+    int before = effects();
     session().tap(61.5f, 7);
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(transition(), TransitionKind::SplitRows);
     ASSERT_TRUE(waitForScreen("GameSence401Study"));
     EXPECT_EQ(GameSence401Study::id, 1);
@@ -255,7 +257,9 @@ TEST_F(StudyTest, TheQuizOpensItForItsPoemFromBothStudyButtons) {
     openQuiz(3);
     fillCells(1, 20);
     ASSERT_TRUE(quiz()->isResultShown());
+    before = effects();
     ASSERT_TRUE(session().tapNode("game401_gamebtn_study.png"));
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(transition(), TransitionKind::SplitRows);
     ASSERT_TRUE(waitForScreen("GameSence401Study"));
     EXPECT_EQ(GameSence401Study::id, 3);
