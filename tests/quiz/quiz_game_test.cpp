@@ -62,11 +62,15 @@ TEST_F(QuizGameTest, BuildsTheGridOfTheLineLength) {
             EXPECT_EQ(cell->getPictureName(), "game401_font_bg.png");
             EXPECT_EQ(cell->getTag(), k);
             EXPECT_FLOAT_EQ(cell->getScaleX(), c.scale);
+            EXPECT_FLOAT_EQ(cell->getScaleY(), c.scale);
+            EXPECT_EQ(cell->getLocalZOrder(), 0);
             EXPECT_NEAR(cell->getPositionX(), 480 * q->grid().cellX(k) / 100, 0.01);
             EXPECT_NEAR(cell->getPositionY(), 800 * q->grid().cellY(k) / 100, 0.01);
             Label* l = q->looseCharacter(k);
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->getFontSize(), c.font);
+            EXPECT_EQ(l->getFontName(), "fonts/huawenyuanti.ttf");
+            EXPECT_EQ(l->getLocalZOrder(), 0);
             EXPECT_EQ(l->getTag(), 1);
             EXPECT_EQ(l->getColor(), kLoose);
             EXPECT_FLOAT_EQ(l->getScaleX(), 0.5f);

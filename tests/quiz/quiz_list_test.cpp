@@ -4,6 +4,7 @@
 
 #include "app/game_util.h"
 #include "menu/gate_sence.h"
+#include "platform/media/sound_player.h"
 #include "platform/ui/button.h"
 #include "quiz/quiz_fixture.h"
 
@@ -232,8 +233,20 @@ TEST_F(QuizListTest, BackButtonAndBackKeyReturnToTheGateOnTheQuizModule) {
 }
 
 TEST_F(QuizListTest, MusicStartsOnlyWhileSoundIsOn) {
+    startToMenu();
+    ASSERT_TRUE(platform().sound().isBackgroundMusicPlaying()) << "the menu's music";
+    size_t before = platform().audioLog().entries().size();
     openList(1);
-    EXPECT_EQ(count("music", "bgmusic_game401_gate.mp3"), 1);
+    std::vector<std::string> ops;
+    const auto& entries = platform().audioLog().entries();
+    for (size_t i = before; i < entries.size(); ++i) {
+        if (entries[i].channel == "music") {
+            ops.push_back(entries[i].op + " " + entries[i].file +
+                          (entries[i].loop ? " looped" : ""));
+        }
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"stop ", "play bgmusic_game401_gate.mp3 looped"}))
+        << "what played stops first; the volume is left alone";
     GameUtil::isSoundOpen = false;
     openList(2);
     GameUtil::isSoundOpen = true;
