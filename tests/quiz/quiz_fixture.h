@@ -131,6 +131,36 @@ class QuizFixture : public AppFixture {
         });
         return found;
     }
+    // Every node showing `name` as its picture or its text, in draw order.
+    std::vector<stage::Node*> named(const std::string& name) {
+        std::vector<stage::Node*> found;
+        node_query::forEach(director().getRunningScene(), [&](stage::Node& n) {
+            stage::NodeInfo info;
+            n.inspect(info);
+            if (info.picture == name || (dynamic_cast<stage::Label*>(&n) && info.text == name)) {
+                found.push_back(&n);
+            }
+        });
+        return found;
+    }
+    // Where one placed node should be: window pixels, world scale, z-order.
+    struct Placed {
+        const char* name;
+        float x, y, scaleX, scaleY;
+        int z;
+    };
+    void expectPlaced(const Placed& want) {
+        SCOPED_TRACE(want.name);
+        auto found = named(want.name);
+        ASSERT_EQ(found.size(), 1u);
+        stage::Node* n = found.front();
+        stage::Vec2 world = n->getParent()->convertToWorldSpace(n->getPosition());
+        EXPECT_NEAR(world.x, want.x, 0.01);
+        EXPECT_NEAR(world.y, want.y, 0.01);
+        EXPECT_FLOAT_EQ(n->getScaleX(), want.scaleX);
+        EXPECT_FLOAT_EQ(n->getScaleY(), want.scaleY);
+        EXPECT_EQ(n->getLocalZOrder(), want.z);
+    }
     int pictures(const std::string& name) {
         int n = 0;
         node_query::forEach(director().getRunningScene(), [&](stage::Node& node) {

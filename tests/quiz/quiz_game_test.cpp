@@ -6,6 +6,7 @@
 #include "app/game_util.h"
 #include "menu/gate_sence.h"
 #include "platform/base/wall_clock.h"
+#include "platform/media/sound_player.h"
 #include "quiz/quiz_fixture.h"
 #include "quiz/slot_shuffle.h"
 
@@ -61,11 +62,15 @@ TEST_F(QuizGameTest, BuildsTheGridOfTheLineLength) {
             EXPECT_EQ(cell->getPictureName(), "game401_font_bg.png");
             EXPECT_EQ(cell->getTag(), k);
             EXPECT_FLOAT_EQ(cell->getScaleX(), c.scale);
+            EXPECT_FLOAT_EQ(cell->getScaleY(), c.scale);
+            EXPECT_EQ(cell->getLocalZOrder(), 0);
             EXPECT_NEAR(cell->getPositionX(), 480 * q->grid().cellX(k) / 100, 0.01);
             EXPECT_NEAR(cell->getPositionY(), 800 * q->grid().cellY(k) / 100, 0.01);
             Label* l = q->looseCharacter(k);
             ASSERT_NE(l, nullptr);
             EXPECT_EQ(l->getFontSize(), c.font);
+            EXPECT_EQ(l->getFontName(), "fonts/huawenyuanti.ttf");
+            EXPECT_EQ(l->getLocalZOrder(), 0);
             EXPECT_EQ(l->getTag(), 1);
             EXPECT_EQ(l->getColor(), kLoose);
             EXPECT_FLOAT_EQ(l->getScaleX(), 0.5f);
@@ -77,6 +82,46 @@ TEST_F(QuizGameTest, BuildsTheGridOfTheLineLength) {
     }
     EXPECT_EQ(quiz()->answers().at(1), "朝");
     EXPECT_EQ(quiz()->answers().at(28), "山");
+}
+
+TEST_F(QuizGameTest, LaysOutTheBottomButtonsAndTheTitlePlate) {
+    openJingYeSi();
+    const Placed placed[] = {
+        {"game401_gamebg.png", 240, 400, 1, 1, -1},
+        {"game401_gamebtn_back.png", 72, 56, 0.5f, 0.5f, 3},
+        {"game401_btn_prev.png", 184.8f, 56, 0.5f, 0.5f, 0},
+        {"game401_btn_answer.png", 295.2f, 56, 0.5f, 0.5f, 0},
+        {"game401_btn_next.png", 408, 56, 0.5f, 0.5f, 0},
+        {"game401_game_titlebg.png", 240, 672, 0.8f, 0.35f, 0},
+        {"1", 9.6f, 700, 0.5f, 0.5f, 0},
+        {"静夜思", 240, 672, 0.5f, 0.5f, 0},
+        {"李白", 432, 648, 0.5f, 0.5f, 0},
+    };
+    for (const Placed& p : placed) {
+        expectPlaced(p);
+    }
+    struct Text {
+        const char* text;
+        float fontSize, anchorX;
+    };
+    for (Text t : {Text{"1", 30, 0}, Text{"静夜思", 66, 0.5f}, Text{"李白", 40, 0.5f}}) {
+        SCOPED_TRACE(t.text);
+        auto found = named(t.text);
+        ASSERT_EQ(found.size(), 1u);
+        auto* l = dynamic_cast<Label*>(found.front());
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getFontSize(), t.fontSize);
+        EXPECT_EQ(l->getFontName(), "fonts/huawenyuanti.ttf");
+        EXPECT_EQ(l->getColor(), kWhite);
+        EXPECT_EQ(l->getAnchorPoint(), Vec2(t.anchorX, 0.5f));
+    }
+}
+
+TEST_F(QuizGameTest, TheListAndTheQuizScheduleTheirHooks) {
+    openList(1);
+    EXPECT_TRUE(platform().scheduler().isScheduled(screen<Game401GateSence>(), "periodic"));
+    openQuiz(1);
+    EXPECT_TRUE(platform().scheduler().isScheduled(quiz(), "periodic"));
 }
 
 TEST_F(QuizGameTest, ShufflesTheLooseCharactersFromTheWallClockSeed) {
@@ -256,21 +301,31 @@ TEST_F(QuizGameTest, TheLastRightDropShowsTheResultAndEndsThePlay) {
         // The result panel's own back button shares the bottom one's picture.
         EXPECT_EQ(shown, std::string(bottom) == "game401_gamebtn_back.png" ? 1 : 0) << bottom;
     }
-    Sprite* panel = dynamic_cast<Sprite*>(picture("resultbg.png"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->getLocalZOrder(), 3);
-    for (const char* b :
-         {"game401_gamebtn_refresh.png", "game401_gamebtn_study.png", "game401_gamebtn_next.png"}) {
-        Node* n = session().findTouchableNode(b);
-        ASSERT_NE(n, nullptr) << b;
-        EXPECT_EQ(n->getLocalZOrder(), 3);
-        EXPECT_NEAR(n->getPositionY(), 56, 0.01);
+    const Placed panel[] = {
+        {"resultbg.png", 240, 400, 1, 1, 3},
+        {"game401_gamebtn_refresh.png", 184.8f, 56, 0.5f, 0.5f, 3},
+        {"game401_gamebtn_study.png", 295.2f, 56, 0.5f, 0.5f, 3},
+        {"game401_gamebtn_next.png", 408, 56, 0.5f, 0.5f, 3},
+    };
+    for (const Placed& p : panel) {
+        expectPlaced(p);
     }
+    // The panel's back button: the bottom one's picture, above the panel.
+    auto backs = named("game401_gamebtn_back.png");
+    ASSERT_EQ(backs.size(), 2u);
+    EXPECT_FALSE(backs[0]->isVisible());
+    EXPECT_TRUE(backs[1]->isVisible());
+    EXPECT_EQ(backs[1]->getLocalZOrder(), 3);
+    EXPECT_NEAR(backs[1]->getPositionX(), 72, 0.01);
+    EXPECT_NEAR(backs[1]->getPositionY(), 56, 0.01);
+    EXPECT_FLOAT_EQ(backs[1]->getScaleX(), 0.5f);
 
     // The win seal turns once, shrinks to a tenth and grows back.
     Node* win = picture("game401_img_win.png");
     ASSERT_NE(win, nullptr);
+    EXPECT_NEAR(win->getPositionX(), 240, 0.01);
     EXPECT_NEAR(win->getPositionY(), 216, 0.01);
+    EXPECT_EQ(win->getLocalZOrder(), 3);
     float smallest = 1;
     for (int i = 0; i < 80; ++i) {
         session().frame();
@@ -282,9 +337,14 @@ TEST_F(QuizGameTest, TheLastRightDropShowsTheResultAndEndsThePlay) {
     EXPECT_NEAR(smallest, 0.1, 0.02);
     EXPECT_NEAR(win->getScaleX(), 1, 0.01);
 
-    // Touches off the result buttons do nothing, on a character or elsewhere.
+    // Touches off the result buttons do nothing, on a character or elsewhere;
+    // the panel alone stops it, not only the locks.
+    Label* first = quiz()->looseCharacter(1);
+    first->setTag(1);
+    const Vec2 lies = first->getPosition();
     int effectsBefore = effects();
-    drag(quiz()->looseCharacter(1)->getPosition(), Vec2(240, 110));
+    drag(lies, Vec2(240, 110));
+    EXPECT_EQ(first->getPosition(), lies);
     session().tap(50, 50);
     session().tap(50, 30);
     EXPECT_EQ(effects(), effectsBefore);
@@ -358,14 +418,33 @@ TEST_F(QuizGameTest, BottomButtonsWrapAndKeepTheMusic) {
 }
 
 TEST_F(QuizGameTest, MusicFollowsTheFlagAndTheSoundSwitch) {
+    auto musicOps = [&] {
+        std::vector<std::string> ops;
+        for (const auto& e : platform().audioLog().entries()) {
+            if (e.channel == "music") {
+                ops.push_back(e.op + " " + e.file + (e.loop ? " looped" : ""));
+            }
+        }
+        return ops;
+    };
+    startToMenu();
+    ASSERT_TRUE(platform().sound().isBackgroundMusicPlaying()) << "the menu's music";
+    size_t before = musicOps().size();
     openQuiz(1, true);
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    auto ops = musicOps();
+    ops.erase(ops.begin(), ops.begin() + long(before));
+    EXPECT_EQ(ops, (std::vector<std::string>{"stop ", "play bgmusic_game401.mp3 looped"}))
+        << "what played stops first; the volume is left alone";
+
+    // Without the flag, or with sound off, the music is left as it is.
+    before = musicOps().size();
     openQuiz(1, false);
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    EXPECT_EQ(musicOps().size(), before);
+    EXPECT_TRUE(platform().sound().isBackgroundMusicPlaying());
     GameUtil::isSoundOpen = false;
     openQuiz(1, true);
     GameUtil::isSoundOpen = true;
-    EXPECT_EQ(count("music", "bgmusic_game401.mp3"), 1);
+    EXPECT_EQ(musicOps().size(), before);
 }
 
 TEST_F(QuizGameTest, BackButtonAndKeyLeadToTheListThroughFadingTiles) {

@@ -4,6 +4,8 @@
 
 #include "app/game_util.h"
 #include "menu/gate_sence.h"
+#include "platform/media/sound_player.h"
+#include "platform/ui/button.h"
 #include "quiz/quiz_fixture.h"
 
 using namespace stage;
@@ -86,6 +88,50 @@ TEST_F(QuizListTest, FortyCardsWithNumberTitleAndAuthor) {
     EXPECT_EQ(number->getColor(), Color3B(0, 0, 0));
 }
 
+TEST_F(QuizListTest, LaysOutTheListAndEachCardsPictureAndLabels) {
+    openList(1);
+    expectPlaced({"game401_gatebg.png", 240, 400, 1, 1, -1});
+    expectPlaced({"btn_fallback.png", 48, 56, 1, 1, 0});
+    ListView* view = list()->poemList();
+    EXPECT_EQ(view->getContentSize(), Size(480, 300));
+    EXPECT_EQ(view->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(view->getPosition(), Vec2(240, 360));
+    EXPECT_FLOAT_EQ(view->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(view->getScaleY(), 1);
+
+    // Card 1 is 252 x 280: its picture at the middle, the labels at fixed
+    // fractions of it.
+    Node* c = card(1).node;
+    ASSERT_NE(c, nullptr);
+    Button* button = nullptr;
+    for (auto& child : c->getChildren()) {
+        button = button ? button : dynamic_cast<Button*>(child.get());
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->normalPicture(), "game401_gate_listbg.png");
+    EXPECT_TRUE(button->isScale9Enabled());
+    EXPECT_FLOAT_EQ(button->getScaleX(), 0.45f);
+    EXPECT_FLOAT_EQ(button->getScaleY(), 0.4f);
+    EXPECT_EQ(button->getPosition(), Vec2(126, 140));
+    struct Text {
+        int tag;
+        float x, y, fontSize, anchorX;
+    };
+    for (Text t : {Text{1, 25.2f, 229.6f, 30, 0}, Text{2, 128.52f, 173.6f, 40, 0.5f},
+                   Text{3, 128.52f, 98, 38, 0.5f}}) {
+        SCOPED_TRACE(t.tag);
+        auto* l = dynamic_cast<Label*>(c->getChildByTag(t.tag));
+        ASSERT_NE(l, nullptr);
+        EXPECT_NEAR(l->getPositionX(), t.x, 0.01);
+        EXPECT_NEAR(l->getPositionY(), t.y, 0.01);
+        EXPECT_EQ(l->getFontSize(), t.fontSize);
+        EXPECT_EQ(l->getFontName(), "fonts/huawenyuanti.ttf");
+        EXPECT_EQ(l->getColor(), Color3B(0, 0, 0));
+        EXPECT_EQ(l->getAnchorPoint(), Vec2(t.anchorX, 0.5f));
+        EXPECT_FLOAT_EQ(l->getScaleX(), 1) << "no scale of its own";
+    }
+}
+
 TEST_F(QuizListTest, APoemWithoutKeysShowsItsNumberAndTwoEmptyLabels) {
     openList(4);
     Card c = card(4);
@@ -133,8 +179,9 @@ TEST_F(QuizListTest, TheGateOpensItOnTheStoredPoemOrOne) {
     session().tap(50, 45);
     ASSERT_TRUE(waitForScreen("Game401GateSence"));
     EXPECT_EQ(Game401GateSence::itemId, 23);
-    EXPECT_EQ(centred(), std::make_pair(23, centred().second));
-    EXPECT_LT(centred().second, 1);
+    auto [centredPoem, off] = centred();
+    EXPECT_EQ(centredPoem, 23);
+    EXPECT_LT(off, 1);
 }
 
 TEST_F(QuizListTest, LiftingOnACardOpensItsQuizThroughAFade) {
@@ -186,8 +233,20 @@ TEST_F(QuizListTest, BackButtonAndBackKeyReturnToTheGateOnTheQuizModule) {
 }
 
 TEST_F(QuizListTest, MusicStartsOnlyWhileSoundIsOn) {
+    startToMenu();
+    ASSERT_TRUE(platform().sound().isBackgroundMusicPlaying()) << "the menu's music";
+    size_t before = platform().audioLog().entries().size();
     openList(1);
-    EXPECT_EQ(count("music", "bgmusic_game401_gate.mp3"), 1);
+    std::vector<std::string> ops;
+    const auto& entries = platform().audioLog().entries();
+    for (size_t i = before; i < entries.size(); ++i) {
+        if (entries[i].channel == "music") {
+            ops.push_back(entries[i].op + " " + entries[i].file +
+                          (entries[i].loop ? " looped" : ""));
+        }
+    }
+    EXPECT_EQ(ops, (std::vector<std::string>{"stop ", "play bgmusic_game401_gate.mp3 looped"}))
+        << "what played stops first; the volume is left alone";
     GameUtil::isSoundOpen = false;
     openList(2);
     GameUtil::isSoundOpen = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game_util.h"
 #include "platform/media/sound_player.h"
 #include "quiz/game_sence401_study.h"
 #include "quiz/quiz_fixture.h"
@@ -83,6 +84,27 @@ TEST_F(StudyTest, ShowsSixRowsSixtyUnitsApartAndStopsTheMusic) {
     EXPECT_TRUE(recordings().empty()) << "nothing plays until asked";
 }
 
+TEST_F(StudyTest, LaysOutTheBackgroundTheNumberAndTheFourButtons) {
+    openStudy(1);
+    const Placed placed[] = {
+        {"game401_gamestudy_bg.png", 240, 400, 1, 1, -1},
+        {"1", 220.8f, 24, 0.5f, 0.5f, 0},
+        {"gamestudy_btn_prev.png", 432, 536, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_play.png", 432, 424, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_next.png", 432, 312, 0.9f, 0.9f, 0},
+        {"gamestudy_btn_back.png", 432, 200, 0.9f, 0.9f, 0},
+    };
+    for (const Placed& p : placed) {
+        expectPlaced(p);
+    }
+    auto* number = dynamic_cast<Label*>(named("1").front());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->getFontSize(), 30);
+    EXPECT_EQ(number->getFontName(), "fonts/huawenyuanti.ttf");
+    EXPECT_EQ(number->getColor(), kWhite);
+    EXPECT_EQ(number->getAnchorPoint(), Vec2(0, 0.5f));
+}
+
 TEST_F(StudyTest, PlayLightsTheSixRowsInOrderAndStartsAgain) {
     openStudy(1);
     ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
@@ -134,6 +156,17 @@ TEST_F(StudyTest, ATouchedRowPlaysOnceAndStopsAutoPlay) {
     EXPECT_EQ(recordings().size(), played) << "one row only";
 }
 
+TEST_F(StudyTest, RecordingsPlayWithTheSoundSwitchOff) {
+    GameUtil::isSoundOpen = false;
+    openStudy(1);
+    tapRow(3);
+    bool rowPlays = platform().sound().isBackgroundMusicPlaying();
+    GameUtil::isSoundOpen = true;
+    EXPECT_TRUE(rowPlays);
+    EXPECT_EQ(recordings(), std::vector<std::string>{recording(1, "_content1.mp3")});
+    EXPECT_EQ(lit(), std::vector<int>{3});
+}
+
 TEST_F(StudyTest, AMissingRecordingMovesOnAtTheNextTick) {
     openStudy(3);
     EXPECT_EQ(study()->row(1)->getString(), "登鹳雀楼");
@@ -172,6 +205,24 @@ TEST_F(StudyTest, NextAndPreviousWrapWithAPageTurn) {
     }
 }
 
+// The screen left keeps ticking through the transition; its hook must not
+// start another row of its poem meanwhile.
+TEST_F(StudyTest, NextPreviousAndBackStopTheHookOfTheScreenTheyLeave) {
+    for (const char* button :
+         {"gamestudy_btn_next.png", "gamestudy_btn_prev.png", "gamestudy_btn_back.png"}) {
+        SCOPED_TRACE(button);
+        openStudy(1);
+        GameSence401Study* leaving = study();
+        ASSERT_TRUE(platform().scheduler().isScheduled(leaving, "periodic"));
+        size_t before = recordings().size();
+        ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
+        session().wait(1.1);
+        ASSERT_EQ(recordings().size(), before + 1) << "auto-play runs";
+        ASSERT_TRUE(session().tapNode(button));
+        EXPECT_FALSE(platform().scheduler().isScheduled(leaving, "periodic"));
+    }
+}
+
 TEST_F(StudyTest, BackReturnsToTheQuizOfTheSamePoemWithItsMusic) {
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey);
@@ -196,7 +247,9 @@ TEST_F(StudyTest, BackReturnsToTheQuizOfTheSamePoemWithItsMusic) {
 
 TEST_F(StudyTest, TheQuizOpensItForItsPoemFromBothStudyButtons) {
     openQuiz(1);
+    int before = effects();
     session().tap(61.5f, 7);
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(transition(), TransitionKind::SplitRows);
     ASSERT_TRUE(waitForScreen("GameSence401Study"));
     EXPECT_EQ(GameSence401Study::id, 1);
@@ -204,7 +257,9 @@ TEST_F(StudyTest, TheQuizOpensItForItsPoemFromBothStudyButtons) {
     openQuiz(3);
     fillCells(1, 20);
     ASSERT_TRUE(quiz()->isResultShown());
+    before = effects();
     ASSERT_TRUE(session().tapNode("game401_gamebtn_study.png"));
+    EXPECT_EQ(effects(), before + 1);
     EXPECT_EQ(transition(), TransitionKind::SplitRows);
     ASSERT_TRUE(waitForScreen("GameSence401Study"));
     EXPECT_EQ(GameSence401Study::id, 3);
