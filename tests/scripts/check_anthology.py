@@ -12,14 +12,12 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, clip_plays, load as load_dump, run_script, seconds, shorten,
-                        texts, time_line)
+from driver_run import (Checks, clip_plays, load as load_dump, run_script, script_args, seconds,
+                        shorten, skipped, texts, time_line)
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 KIND, VERSE = 1, "月"
 check = Checks()
-failures = check.failures
 
 
 def poems(where="", args=()):
@@ -78,8 +76,7 @@ def clip_of(poem_id):
 
 def main():
     if not os.path.exists(os.path.join(resources, "velmora_v3.db")) or len(poems()) < 300:
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
     everything = poems()
     narrow = poems("AND D_KIND_ID = ? AND D_SHI LIKE ?", (KIND, "%" + VERSE + "%"))
     check(len(narrow) >= 2, "the narrowed search needs two poems at least, has %d" % len(narrow))
@@ -156,9 +153,7 @@ def main():
               "the verse box holds the stored text")
         check(d["settings"].get("game120_user_selectitem") == 2, "the position survives")
 
-    for f in failures:
-        print("FAILED:", f)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

@@ -3,10 +3,33 @@ virtual time, reading its dumps, collecting failed checks."""
 import json
 import re
 import os
+import plistlib
 import subprocess
 import sys
 
 CLOCK = "1767225600"  # 2026-01-01 00:00 UTC
+SKIP = 77  # ctest's exit code for a skipped check
+# The six recorded rows of a poem, as their strings.plist keys and clip names end.
+POEM_ROWS = ("title", "author", "content1", "content2", "content3", "content4")
+
+
+def script_args():
+    """VELMORA RESOURCES SCRIPTS_DIR from the command line, as absolute paths."""
+    return tuple(os.path.abspath(p) for p in sys.argv[1:4])
+
+
+def skipped():
+    print("the full resource folder is not built: skipped")
+    return SKIP
+
+
+def resource_strings(resources):
+    """The texts of the resources' strings.plist; empty when it is missing."""
+    path = os.path.join(resources, "strings.plist")
+    if not os.path.exists(path):
+        return {}
+    with open(path, "rb") as f:
+        return plistlib.load(f)
 
 
 def run_script(velmora, resources, data, script, cwd, env=None, timeout=300):
@@ -70,3 +93,9 @@ class Checks:
     def __call__(self, ok, what):
         if not ok:
             self.failures.append(what)
+
+    def report(self):
+        """Prints every failure; the exit code of the check."""
+        for f in self.failures:
+            print("FAILED:", f)
+        return 1 if self.failures else 0
