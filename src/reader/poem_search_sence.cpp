@@ -1,5 +1,6 @@
 #include "reader/poem_search_sence.h"
 
+#include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
@@ -124,8 +125,5 @@ void PoemSearchSence::editBoxEditingDidBegin(EditBox* box) {
 }
 
 void PoemSearchSence::keyback() {
-    GameUtil::playButtonEffect();
-    Platform::get().director().replaceScene(
-        sceneFor(Route::Gate, settings().getIntegerForKey("savedItemNo", 1), true),
-        collection_.backTransition, 1.0f);
+    backToGate(collection_.backTransition);
 }
