@@ -14,14 +14,15 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, centred_module, clip_plays, load as load_dump, run_script,
-                        script_args, seconds, shorten, skipped, texts, time_line)
+from driver_run import (Checks, centred_module, clip_plays, script_args, script_runner, seconds,
+                        shorten, skipped, texts, time_line)
 
 velmora, resources, scripts = script_args()
 VERSE = "月"
 ITEM = "game630_search_listitembg.png"
 TABS = ("d_yiwen", "d_zhushi", "d_shangxi", "d_jianjie")
 check = Checks()
+run, load = script_runner(velmora, resources, scripts)
 
 
 def poems():
@@ -35,14 +36,6 @@ def poems():
     db.close()
     keys = ("id", "title", "content", "filename") + TABS
     return [dict(zip(keys, r)) for r in rows]
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def listed(dump):

@@ -12,12 +12,13 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, clip_plays, load as load_dump, run_script, script_args, seconds,
-                        shorten, skipped, texts, time_line)
+from driver_run import (Checks, clip_plays, script_args, script_runner, seconds, shorten, skipped,
+                        texts, time_line)
 
 velmora, resources, scripts = script_args()
 KIND, VERSE = 1, "月"
 check = Checks()
+run, load = script_runner(velmora, resources, scripts)
 
 
 def poems(where="", args=()):
@@ -26,14 +27,6 @@ def poems(where="", args=()):
                       args).fetchall()
     db.close()
     return rows
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def made_rows(dump):

@@ -12,24 +12,16 @@ import os
 import sys
 import tempfile
 
-from driver_run import (Checks, POEM_ROWS, load as load_dump, resource_strings, run_script,
-                        script_args, skipped)
+from driver_run import Checks, POEM_ROWS, resource_strings, script_args, script_runner, skipped
 
 velmora, resources, scripts = script_args()
 POEM = 7
 check = Checks()
+run, load = script_runner(velmora, resources, scripts)
 
 
 def recording(row):
     return "game51_shi_%d_%s.mp3" % (POEM, POEM_ROWS[row - 1])
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def labels(dump, size=None):

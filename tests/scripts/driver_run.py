@@ -47,6 +47,18 @@ def load(path):
         return json.load(f)
 
 
+def script_runner(velmora, resources, scripts, timeout=300):
+    """run(script, work, data), a script of `scripts` run in `work` on the data folder
+    `data`, and load(work, name), a dump it wrote there."""
+    def run(script, work, data):
+        run_script(velmora, resources, data, os.path.join(scripts, script), work, timeout=timeout)
+
+    def load_in(work, name):
+        return load(os.path.join(work, name))
+
+    return run, load_in
+
+
 def texts(dump):
     """Every label text of a dump, in draw order."""
     return [n["text"] for n in dump["nodes"] if n["type"] == "Label" and n["text"] is not None]
