@@ -34,6 +34,7 @@ class ChoiceListSence : public Screen {
     // Back when a touch ends inside the back picture.
     void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
 
+    // Owned by the scene graph, living as long as the screen.
     stage::Sprite* backButton_ = nullptr;
     stage::ListView* list_ = nullptr;
 };

@@ -64,6 +64,7 @@ class PoemSearchSence : public Screen, public stage::EditBoxDelegate {
     ResourcesDbSqliteManager* db_ = nullptr;
     int editFontSize_ = 40;
     bool selectLock_ = false;
+    // The scene graph owns the widgets; they live as long as the screen.
     stage::EditBox* authorBox_ = nullptr;
     stage::EditBox* titleBox_ = nullptr;
     stage::EditBox* verseBox_ = nullptr;
