@@ -3,13 +3,10 @@
 #include "anthology/anthology_queries.h"
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
-#include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
-#include "reader/search_box.h"
 
 using namespace stage;
 
@@ -17,10 +14,6 @@ namespace {
 
 const char* const kTypeIdKey = "game120_user_typeid";
 const char* const kTypeNameKey = "game120_user_typename";
-const char* const kAuthorKey = "game120_user_authorname";
-const char* const kTitleKey = "game120_user_titlename";
-const char* const kVerseKey = "game120_user_contentname";
-const char* const kSelectKey = "game120_user_selectitem";
 const Color3B kItemTextColor{115, 61, 35};
 const Vec2 kMiddle(0.5f, 0.5f);
 // The result item's labels, by tag.
@@ -36,22 +29,18 @@ std::shared_ptr<Scene> Game120SearchSence::createScene() {
     return buildScene<Game120SearchSence>();
 }
 
-Game120SearchSence::~Game120SearchSence() {
-    delete db_;
-}
+Game120SearchSence::Game120SearchSence() : PoemSearchSence(kAnthologySearch) {}
 
 bool Game120SearchSence::init() {
-    if (!Screen::init()) {
+    if (!PoemSearchSence::init()) {
         return false;
     }
-    GameUtil::stopBackgroundMusic();
-    db_ = new ResourcesDbSqliteManager();
     results_ = std::make_unique<ResultPages>(*db_);
-    selectLock_ = true;
 
     buildCriteriaRow();
     buildKindList();
-    buildResultList();
+    addResultList();
+    resultList_->addScrollViewEventListener([](Widget*, ScrollView::EventType) {});
 
     fillKinds();
 
@@ -59,10 +48,9 @@ bool Game120SearchSence::init() {
     kindValue_->setString(settings().getStringForKey(kTypeNameKey, text("game120_buxian")));
     kindList_->jumpToItem(kindValue_->getTag(), kMiddle, kMiddle);
 
-    editFontSize_ = 40;
-    authorBox_ = addEditBox(77, 82, kAuthorBox, settings().getStringForKey(kAuthorKey));
-    titleBox_ = addEditBox(31, 77, kTitleBox, settings().getStringForKey(kTitleKey));
-    verseBox_ = addEditBox(77, 77, kVerseBox, settings().getStringForKey(kVerseKey));
+    authorBox_ = addCriterionBox(collection_.author, 77, 82);
+    titleBox_ = addCriterionBox(collection_.title, 31, 77);
+    verseBox_ = addCriterionBox(collection_.verse, 77, 77);
 
     auto button = Button::create("game120_search_btn.png", "game120_search_btn_light.png");
     button->setPosition(at(50, 71));
@@ -72,12 +60,12 @@ bool Game120SearchSence::init() {
         [this](Widget* sender, Widget::TouchEventType type) { onButtonClicked(sender, type); });
     searchButton_ = add(std::move(button));
 
-    showResults(searchFromDb(kindValue_->getTag(), authorBox_->getText(), titleBox_->getText(),
-                             verseBox_->getText()));
-    resultList_->jumpToItem(settings().getIntegerForKey(kSelectKey, 1) - 1, kMiddle, kMiddle);
+    results_->reset(searchFromDb(kindValue_->getTag(), authorBox_->getText(), titleBox_->getText(),
+                                 verseBox_->getText()));
+    showResults();
+    jumpToStoredPosition();
 
-    countLabel_ = addLabel(countLine(), "Arial", 35, 88, 5, 0.5f);
-    countLabel_->setTextColor(Color3B::black());
+    addCountLabel();
 
     registerListeners();
     schedulePeriodic(2.0f);
@@ -121,21 +109,6 @@ void Game120SearchSence::buildKindList() {
     kindList_ = add(std::move(list), 2);
 }
 
-void Game120SearchSence::buildResultList() {
-    auto list = ListView::create();
-    list->setDirection(ScrollView::Direction::Vertical);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(382, 429));
-    list->setItemsMargin(0);
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    list->setPosition(at(49, 38.5f));
-    applyScale(list.get(), 1);
-    list->addEventListener(
-        [this](ListView* sender, ListView::EventType type) { selectedItemEvent(sender, type); });
-    list->addScrollViewEventListener([](Widget*, ScrollView::EventType) {});
-    resultList_ = add(std::move(list));
-}
-
 void Game120SearchSence::fillKinds() {
     kinds_[0] = text("game120_buxian");
     for (auto& row : searchTypeFromDb()) {
@@ -151,15 +124,6 @@ void Game120SearchSence::fillKinds() {
                              });
 }
 
-EditBox* Game120SearchSence::addEditBox(float xPercent, float yPercent, int tag,
-                                        const std::string& value) {
-    auto box = makeSearchBox({Size(330, 60), "game120_search_editbox.png", 10}, editFontSize_,
-                             text("game120_buxian"), this, value);
-    box->setPosition(at(xPercent, yPercent));
-    applyScale(box.get(), 0.5f);
-    return add(std::move(box), 0, tag);
-}
-
 std::shared_ptr<Widget> Game120SearchSence::kindItem(const std::string& name) const {
     auto item = itemWithButton("game120_search_typelist_item.png",
                                "game120_search_typelist_item_light.png");
@@ -168,8 +132,7 @@ std::shared_ptr<Widget> Game120SearchSence::kindItem(const std::string& name) co
 }
 
 std::shared_ptr<Widget> Game120SearchSence::resultItem() const {
-    auto item =
-        itemWithButton("game120_search_list_itembg.png", "game120_search_list_itembg_light.png");
+    auto item = itemWithButton(collection_.itemPicture, collection_.itemPressed);
     addItemLabel(item.get(), "", 40, 0.03f, kItemTextColor, kTitleLabel);
     addItemLabel(item.get(), "", 32, 0.60f, kItemTextColor, kAuthorLabel);
     addItemLabel(item.get(), "", 32, 0.80f, kItemTextColor, kKindLabel);
@@ -189,26 +152,19 @@ void Game120SearchSence::fillResultItem(Widget* item, const ContentRow& row) con
     }
 }
 
-// A reused row is refilled; the list makes at most a screenful and a few more.
-void Game120SearchSence::showResults(std::vector<int> ids) {
-    results_->reset(std::move(ids));
-    if (!resultList_->hasDataSource()) {
-        const Size rowSize = resultItem()->getContentSize();
-        resultList_->setDataSource(ssize_t(results_->size()), rowSize,
-                                   [this](ssize_t index, std::shared_ptr<Widget> reuse) {
-                                       std::shared_ptr<Widget> item =
-                                           reuse ? std::move(reuse) : resultItem();
-                                       fillResultItem(item.get(), results_->rowAt(size_t(index)));
-                                       return item;
-                                   });
-    } else {
-        resultList_->reloadData(ssize_t(results_->size()));
-    }
+// A reused row is refilled.
+std::shared_ptr<Widget> Game120SearchSence::resultRow(ssize_t index,
+                                                      std::shared_ptr<Widget> reuse) {
+    std::shared_ptr<Widget> item = reuse ? std::move(reuse) : resultItem();
+    fillResultItem(item.get(), results_->rowAt(size_t(index)));
+    return item;
 }
 
-std::string Game120SearchSence::countLine() {
-    return formatInto(countBuffer_, "%s%s%d%s%s", text("game120_gong").c_str(), " ",
-                      int(results_->size()), " ", text("game120_shou").c_str());
+std::optional<int> Game120SearchSence::poemAt(int position) const {
+    if (position < 1 || size_t(position) > results_->size()) {
+        return std::nullopt;
+    }
+    return results_->ids()[size_t(position) - 1];
 }
 
 QueryResult Game120SearchSence::searchTypeFromDb() {
@@ -223,7 +179,8 @@ std::vector<int> Game120SearchSence::searchFromDb(int kindId, const std::string&
 
 void Game120SearchSence::changeListView(int kindId, const std::string& author,
                                         const std::string& title, const std::string& verse) {
-    showResults(searchFromDb(kindId, author, title, verse));
+    results_->reset(searchFromDb(kindId, author, title, verse));
+    showResults();
     resultList_->jumpToTop();
     countLabel_->setString(countLine());
 }
@@ -253,30 +210,10 @@ void Game120SearchSence::onButtonClicked(Widget*, Widget::TouchEventType type) {
     std::string author = authorBox_->getText();
     std::string title = titleBox_->getText();
     std::string verse = verseBox_->getText();
-    auto& store = settings();
-    store.setIntegerForKey(kTypeIdKey, kindId);
-    store.setStringForKey(kTypeNameKey, kindName);
-    store.setStringForKey(kAuthorKey, author);
-    store.setStringForKey(kTitleKey, title);
-    store.setStringForKey(kVerseKey, verse);
-    store.setIntegerForKey(kSelectKey, 1);
+    settings().setIntegerForKey(kTypeIdKey, kindId);
+    settings().setStringForKey(kTypeNameKey, kindName);
+    storeCriteria();
     changeListView(kindId, author, title, verse);
-}
-
-void Game120SearchSence::selectedItemEvent(ListView* sender, ListView::EventType type) {
-    if (type != ListView::EventType::SelectedItemEnd || !selectLock_) {
-        return;
-    }
-    selectLock_ = false;
-    GameUtil::playButtonEffect();
-    int position = int(sender->getCurSelectedIndex()) + 1;
-    settings().setIntegerForKey(kSelectKey, position);
-    if (position < 1 || size_t(position) > results_->size()) {
-        return;
-    }
-    int id = results_->ids()[size_t(position) - 1];
-    Platform::get().director().replaceScene(sceneFor(Route::Game120Detail, id),
-                                            TransitionKind::Fade, 1.0f);
 }
 
 bool Game120SearchSence::onTouchBegan(Touch* touch, Event* event) {
@@ -288,16 +225,4 @@ bool Game120SearchSence::onTouchBegan(Touch* touch, Event* event) {
         kindList_->setVisible(!kindList_->isVisible());
     }
     return true;
-}
-
-void Game120SearchSence::editBoxEditingDidBegin(EditBox* box) {
-    // The box itself: a lookup by tag can meet the kind label, whose tag is the stored kind.
-    box->setFontSize(float(editFontSize_));
-}
-
-void Game120SearchSence::keyback() {
-    GameUtil::playButtonEffect();
-    Platform::get().director().replaceScene(
-        sceneFor(Route::Gate, settings().getIntegerForKey("savedItemNo", 1), true),
-        TransitionKind::Fade, 1.0f);
 }

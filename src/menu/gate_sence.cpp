@@ -28,7 +28,7 @@ bool GateSence::init() {
         GameUtil::startBackgroundMusic("bgmusic_gate.mp3", true);
     }
     addBackground("gatebg.png");
-    backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    addBackButton();
     addModuleList();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -36,29 +36,14 @@ bool GateSence::init() {
 }
 
 void GateSence::addModuleList() {
-    auto list = ListView::create();
-    list->setDirection(ScrollView::Direction::Horizontal);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(480, 500));
-    applyScale(list.get(), 1);
-    list->setItemsMargin(25);
-    list->setAnchorPoint(Vec2(0.5f, 0.5f));
-    list->setPosition(at(50, 45));
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    list->addEventListener(
-        [this](ListView* sender, ListView::EventType type) { selectedItemEvent(sender, type); });
-    list->addScrollViewEventListener([this](Widget* sender, ScrollView::EventType type) {
-        selectedItemEventScrollView(sender, type);
-    });
-    listView_ = add(std::move(list));
-
+    addChoiceList({ScrollView::Direction::Horizontal, Size(480, 500), 25, 50, 45});
     // Every module picture has the first one's size.
     const Size itemSize = moduleItem(1)->getContentSize();
-    listView_->setDataSource(
+    list_->setDataSource(
         LoadingSence::objNum, itemSize,
         [this](ssize_t index, std::shared_ptr<Widget>) { return moduleItem(int(index) + 1); });
-    listView_->doLayout();
-    listView_->jumpToItem(itemNo - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+    list_->doLayout();
+    centreItem(itemNo);
 }
 
 std::shared_ptr<Widget> GateSence::moduleItem(int n) {
@@ -73,31 +58,15 @@ std::shared_ptr<Widget> GateSence::moduleItem(int n) {
     return item;
 }
 
-void GateSence::selectedItemEvent(ListView* sender, ListView::EventType type) {
-    if (type != ListView::EventType::SelectedItemEnd) {
-        return;
-    }
-    auto i = static_cast<int>(sender->getCurSelectedIndex());
-    GameUtil::playButtonEffect();
+void GateSence::chooseItem(int i) {
     Platform::get().settings().setIntegerForKey("savedItemNo", i + 1);
     if (auto scene = createModuleScene(i + 1)) {
         Platform::get().director().replaceScene(std::move(scene), TransitionKind::Fade, 1.0f);
     }
 }
 
-void GateSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
-
-void GateSence::onTouchEnded(Touch* touch, Event*) {
-    if (backButton_->getBoundingBox().containsPoint(touch->getLocation())) {
-        backToMenu();
-    }
-}
-
+// Also the back picture's touch.
 void GateSence::keyback() {
-    backToMenu();
-}
-
-void GateSence::backToMenu() {
     GameUtil::playButtonEffect();
     Platform::get().director().replaceScene(sceneFor(Route::Menu), TransitionKind::Fade, 1.0f);
 }

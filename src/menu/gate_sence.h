@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/screen.h"
+#include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
 
 // The module gate: a swipeable row of the five module pictures between the
 // main menu and the modules.
-class GateSence : public Screen {
+class GateSence : public ChoiceListSence {
   public:
     static int itemNo;
     static bool changeBgMusic;
@@ -20,20 +20,14 @@ class GateSence : public Screen {
     // Back to a new main menu.
     void keyback() override;
 
-    void selectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
-    void selectedItemEventScrollView(stage::Widget* sender, stage::ScrollView::EventType type);
-
-    stage::ListView* moduleList() const { return listView_; }
+    stage::ListView* moduleList() const { return list_; }
 
   protected:
-    void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
+    // Stores the module as "savedItemNo" and opens it.
+    void chooseItem(int index) override;
 
   private:
     void addModuleList();
     // The list item of module n (1-based): its picture in a container.
     std::shared_ptr<stage::Widget> moduleItem(int n);
-    void backToMenu();
-
-    stage::Sprite* backButton_ = nullptr;
-    stage::ListView* listView_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "quiz/game401_gate_sence.h"
 
+#include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
-#include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
 #include "quiz/quiz_poem.h"
 
@@ -33,7 +33,7 @@ bool Game401GateSence::init() {
     }
     GameUtil::startBackgroundMusic("bgmusic_game401_gate.mp3", false);
     addBackground("game401_gatebg.png");
-    backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    addBackButton();
     addPoemList();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -41,28 +41,13 @@ bool Game401GateSence::init() {
 }
 
 void Game401GateSence::addPoemList() {
-    auto list = ListView::create();
-    list->setDirection(ScrollView::Direction::Horizontal);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(480, 300));
-    applyScale(list.get(), 1);
-    list->setItemsMargin(10);
-    list->setAnchorPoint(Vec2(0.5f, 0.5f));
-    list->setPosition(at(50, 45));
-    list->addEventListener(
-        [this](ListView* sender, ListView::EventType type) { selectedItemEvent(sender, type); });
-    list->addScrollViewEventListener([this](Widget* sender, ScrollView::EventType type) {
-        selectedItemEventScrollView(sender, type);
-    });
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    listView_ = add(std::move(list));
-
+    addChoiceList({ScrollView::Direction::Horizontal, Size(480, 300), 10, 50, 45});
     Size picture = Button::create(kCardPicture)->getContentSize();
     cardSize_ = Size(picture.width * kCardScaleX, picture.height * kCardScaleY);
-    listView_->setDataSource(
+    list_->setDataSource(
         quiz_poem::kPoemCount, cardSize_,
         [this](ssize_t index, std::shared_ptr<Widget> reuse) { return card(index, reuse); });
-    listView_->jumpToItem(itemId - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+    centreItem(itemId);
 }
 
 std::shared_ptr<Widget> Game401GateSence::emptyCard() {
@@ -104,27 +89,11 @@ std::shared_ptr<Widget> Game401GateSence::card(ssize_t index, std::shared_ptr<Wi
     return item;
 }
 
-void Game401GateSence::selectedItemEvent(ListView* sender, ListView::EventType type) {
-    if (type != ListView::EventType::SelectedItemEnd) {
-        return;
-    }
-    auto index = static_cast<int>(sender->getCurSelectedIndex());
-    GameUtil::playButtonEffect();
+void Game401GateSence::chooseItem(int index) {
     Platform::get().director().replaceScene(sceneFor(Route::GameSence401, index + 1, true),
                                             TransitionKind::Fade, 1.0f);
 }
 
-void Game401GateSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
-
-void Game401GateSence::onTouchEnded(Touch* touch, Event*) {
-    if (backButton_->getBoundingBox().containsPoint(touch->getLocation())) {
-        keyback();
-    }
-}
-
 void Game401GateSence::keyback() {
-    GameUtil::playButtonEffect();
-    int module = Platform::get().settings().getIntegerForKey("savedItemNo", 1);
-    Platform::get().director().replaceScene(sceneFor(Route::Gate, module, true),
-                                            TransitionKind::FlipX, 1.0f);
+    backToGate(TransitionKind::FlipX);
 }

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/screen.h"
+#include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
 
 // The quiz list: the 40 quiz poems as cards in a horizontal list, centred on
 // the poem played last; lifting the finger on a card opens its quiz.
-class Game401GateSence : public Screen {
+class Game401GateSence : public ChoiceListSence {
   public:
     static int itemId;
     static constexpr float kPeriod = 2.0f;
@@ -19,16 +19,14 @@ class Game401GateSence : public Screen {
     // Back to the gate on its stored module.
     void keyback() override;
 
-    void selectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
-    void selectedItemEventScrollView(stage::Widget* sender, stage::ScrollView::EventType type);
-
-    stage::ListView* poemList() const { return listView_; }
+    stage::ListView* poemList() const { return list_; }
     // The list's rows: card `index` (0-based), made anew or refilled from a
     // row that left the view.
     std::shared_ptr<stage::Widget> card(ssize_t index, std::shared_ptr<stage::Widget> reuse);
 
   protected:
-    void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
+    // Opens the quiz of the card.
+    void chooseItem(int index) override;
 
   private:
     enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
@@ -37,6 +35,4 @@ class Game401GateSence : public Screen {
     std::shared_ptr<stage::Widget> emptyCard();
 
     stage::Size cardSize_;
-    stage::Sprite* backButton_ = nullptr;
-    stage::ListView* listView_ = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "recite/game51_gate_sence.h"
 
+#include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
-#include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
 
 using namespace stage;
@@ -16,7 +16,6 @@ namespace {
 const Size kRowSize(400, 60);
 const Color3B kItemColor{1, 130, 198};
 const char* const kItemFont = "fonts/huawenyuanti.ttf";
-const Vec2 kMiddle(0.5f, 0.5f);
 enum RowTag { kRowButton = 1, kRowNumber = 2, kRowTitle = 3 };
 
 // A label at the row's half height, its left edge at `xRatio` of the row.
@@ -42,31 +41,17 @@ bool Game51GateSence::init() {
     }
     GameUtil::startBackgroundMusic("bgmusic_game51_gate.mp3", false);
     addBackground("game51_gatebg.png");
-    backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    addBackButton();
     addSprite("game51_gate_listbg.png", 50, 50, 0.7f);
     addPoemList();
-    list_->jumpToItem(itemNo - 1, kMiddle, kMiddle);
+    centreItem(itemNo);
     registerListeners();
     schedulePeriodic(kPeriod);
     return true;
 }
 
 void Game51GateSence::addPoemList() {
-    auto list = ListView::create();
-    list->setDirection(ScrollView::Direction::Vertical);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(400, 480));
-    applyScale(list.get(), 1);
-    list->setItemsMargin(1);
-    list->setAnchorPoint(kMiddle);
-    list->setPosition(at(50.1f, 48.7f));
-    list->setScrollBarPositionFromCorner(Vec2(7, 7));
-    list->addEventListener(
-        [this](ListView* sender, ListView::EventType type) { selectedItemEvent(sender, type); });
-    list->addScrollViewEventListener([this](Widget* sender, ScrollView::EventType type) {
-        selectedItemEventScrollView(sender, type);
-    });
-    list_ = add(std::move(list));
+    addChoiceList({ScrollView::Direction::Vertical, Size(400, 480), 1, 50.1f, 48.7f});
     list_->setDataSource(kPoems, kRowSize, [this](ssize_t index, std::shared_ptr<Widget> reuse) {
         return poemRow(index, std::move(reuse));
     });
@@ -97,27 +82,11 @@ std::shared_ptr<Widget> Game51GateSence::poemRow(ssize_t index, std::shared_ptr<
     return row;
 }
 
-void Game51GateSence::selectedItemEvent(ListView* sender, ListView::EventType type) {
-    if (type != ListView::EventType::SelectedItemEnd) {
-        return;
-    }
-    GameUtil::playButtonEffect();
-    int poem = int(sender->getCurSelectedIndex()) + 1;
-    Platform::get().director().replaceScene(sceneFor(Route::GameSence51, poem),
+void Game51GateSence::chooseItem(int index) {
+    Platform::get().director().replaceScene(sceneFor(Route::GameSence51, index + 1),
                                             TransitionKind::Fade, 1.0f);
 }
 
-void Game51GateSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
-
-void Game51GateSence::onTouchEnded(Touch* touch, Event*) {
-    if (backButton_->getBoundingBox().containsPoint(touch->getLocation())) {
-        keyback();
-    }
-}
-
 void Game51GateSence::keyback() {
-    GameUtil::playButtonEffect();
-    int module = Platform::get().settings().getIntegerForKey("savedItemNo", 1);
-    Platform::get().director().replaceScene(sceneFor(Route::Gate, module, true),
-                                            TransitionKind::FlipX, 1.0f);
+    backToGate(TransitionKind::FlipX);
 }

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/screen.h"
+#include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
 
 // The recitation trainer's entry: its 45 poems as a vertical list of
 // numbered titles, opened with the poem trained last in the middle.
-class Game51GateSence : public Screen {
+class Game51GateSence : public ChoiceListSence {
   public:
     // The 1-based poem brought into view.
     static int itemNo;
@@ -20,19 +20,14 @@ class Game51GateSence : public Screen {
     // Back to the module gate.
     void keyback() override;
 
-    void selectedItemEvent(stage::ListView* sender, stage::ListView::EventType type);
-    void selectedItemEventScrollView(stage::Widget* sender, stage::ScrollView::EventType type);
-
     stage::ListView* poemList() const { return list_; }
 
   protected:
-    void onTouchEnded(stage::Touch* touch, stage::Event* event) override;
+    // Opens the recitation screen on the poem; the choice is not stored here.
+    void chooseItem(int index) override;
 
   private:
     void addPoemList();
     // Poem index + 1's row, made new or refilled from a recycled one.
     std::shared_ptr<stage::Widget> poemRow(ssize_t index, std::shared_ptr<stage::Widget> reuse);
-
-    stage::Sprite* backButton_ = nullptr;
-    stage::ListView* list_ = nullptr;
 };

@@ -6,10 +6,8 @@
 #include "anthology/game120_detail_sence.h"
 #include "anthology/game120_search_sence.h"
 #include "driver/node_query.h"
-#include "platform/media/audio_log.h"
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
-#include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/slider.h"
@@ -18,9 +16,6 @@
 // Drives the anthology screens of a booted app and reads what they show.
 class AnthologyFixture : public AppFixture {
   protected:
-    stage::Platform& platform() { return session().platform(); }
-    stage::SettingsStore& settings() { return platform().settings(); }
-
     // From the menu straight to the search screen (the gate path has its own test).
     void openSearch(const std::string& resources = fixtureDir()) {
         startToMenu(resources);
@@ -38,17 +33,6 @@ class AnthologyFixture : public AppFixture {
     stage::EditBox* editBox(int tag) {
         auto* search = screen<Game120SearchSence>();
         return search ? dynamic_cast<stage::EditBox*>(search->getChildByTag(tag)) : nullptr;
-    }
-
-    template <class T>
-    T* screen() {
-        stage::Scene* scene = platform().director().getRunningScene();
-        for (auto& child : scene ? scene->getChildren() : kNoChildren) {
-            if (auto* s = dynamic_cast<T*>(child.get())) {
-                return s;
-            }
-        }
-        return nullptr;
     }
 
     // Labels of the result items, one vector per item: title, author, kind.
@@ -133,25 +117,8 @@ class AnthologyFixture : public AppFixture {
     }
 
     // Clip plays, in order, of the anthology's recitations.
-    std::vector<std::string> clipPlays() {
-        std::vector<std::string> files;
-        for (const auto& e : platform().audioLog().entries()) {
-            if (e.channel == "clip" && e.op == "play") {
-                files.push_back(e.file);
-            }
-        }
-        return files;
-    }
-
-    std::vector<stage::AudioLogEntry> clipOps(const std::string& op) {
-        std::vector<stage::AudioLogEntry> out;
-        for (const auto& e : platform().audioLog().entries()) {
-            if (e.channel == "clip" && e.op == op) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> clipPlays() { return played("clip"); }
+    std::vector<stage::AudioLogEntry> clipOps(const std::string& op) { return audio("clip", op); }
 
     // Two touches begun in the same frame on a node, both lifted, then frames run.
     void doubleTouch(const std::string& name) {
@@ -178,6 +145,4 @@ class AnthologyFixture : public AppFixture {
         ASSERT_TRUE(session().tapNode(title)) << title;
         ASSERT_TRUE(waitForScreen("Game120DetailSence"));
     }
-
-    inline static const std::vector<std::shared_ptr<stage::Node>> kNoChildren;
 };

@@ -5,9 +5,6 @@
 
 #include "app/screen.h"
 #include "menu/menu_sence.h"
-#include "platform/platform.h"
-#include "platform/scene/layer.h"
-#include "platform/system/settings_store.h"
 #include "support/app_fixture.h"
 
 // Stands in for the host activity: counts activity look-ups and keeps every
@@ -45,30 +42,7 @@ class MenuFixture : public AppFixture {
     // A menu without the consent dialog, as on every start after the first.
     AppSession& startToQuietMenu() { return startToMenuWithCounter(1); }
 
-    stage::SettingsStore& settings() { return session().platform().settings(); }
-    stage::Journal& journal() { return session().platform().journal(); }
+    stage::Journal& journal() { return platform().journal(); }
 
-    template <class T>
-    T* screen() {
-        stage::Scene* scene = session().platform().director().getRunningScene();
-        if (!scene) {
-            return nullptr;
-        }
-        for (auto& child : scene->getChildren()) {
-            if (auto* s = dynamic_cast<T*>(child.get())) {
-                return s;
-            }
-        }
-        return nullptr;
-    }
     MenuSence* menu() { return screen<MenuSence>(); }
-
-    // Button effects played so far.
-    int effects() {
-        int n = 0;
-        for (const auto& e : session().platform().audioLog().entries()) {
-            n += e.channel == "effect" && e.op == "play" && e.file == "ef_btn.mp3";
-        }
-        return n;
-    }
 };

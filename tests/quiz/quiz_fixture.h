@@ -5,10 +5,6 @@
 #include <vector>
 
 #include "driver/node_query.h"
-#include "platform/media/audio_log.h"
-#include "platform/platform.h"
-#include "platform/scene/layer.h"
-#include "platform/system/settings_store.h"
 #include "quiz/game401_gate_sence.h"
 #include "quiz/game_sence401.h"
 #include "support/app_fixture.h"
@@ -18,23 +14,6 @@
 // poem 4 no keys at all.
 class QuizFixture : public AppFixture {
   protected:
-    stage::Platform& platform() { return session().platform(); }
-    stage::SettingsStore& settings() { return platform().settings(); }
-    stage::Director& director() { return platform().director(); }
-
-    template <class T>
-    T* screen() {
-        stage::Scene* scene = director().getRunningScene();
-        if (!scene) {
-            return nullptr;
-        }
-        for (auto& child : scene->getChildren()) {
-            if (auto* s = dynamic_cast<T*>(child.get())) {
-                return s;
-            }
-        }
-        return nullptr;
-    }
     GameSence401* quiz() { return screen<GameSence401>(); }
 
     // From the menu (booted on first use) straight to a screen, as the
@@ -62,16 +41,6 @@ class QuizFixture : public AppFixture {
         return director().transitionKind();
     }
 
-    // The audio requests of one channel and op, in order, by file.
-    std::vector<std::string> played(const std::string& channel, const std::string& op = "play") {
-        std::vector<std::string> files;
-        for (const auto& e : platform().audioLog().entries()) {
-            if (e.channel == channel && e.op == op) {
-                files.push_back(e.file);
-            }
-        }
-        return files;
-    }
     int count(const std::string& channel, const std::string& file) {
         int n = 0;
         for (const auto& f : played(channel)) {
@@ -79,7 +48,6 @@ class QuizFixture : public AppFixture {
         }
         return n;
     }
-    int effects(const std::string& file = "ef_btn.mp3") { return count("effect", file); }
 
     // A point in window pixels as the driver's percent.
     float xPercent(stage::Vec2 p) { return p.x / director().getWinSize().width * 100; }

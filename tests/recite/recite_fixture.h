@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "driver/node_query.h"
-#include "platform/media/audio_log.h"
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
-#include "platform/system/settings_store.h"
 #include "recite/game51_gate_sence.h"
 #include "recite/game_sence51.h"
 #include "support/app_fixture.h"
@@ -18,9 +16,6 @@
 // they show and play.
 class ReciteFixture : public AppFixture {
   protected:
-    stage::Platform& platform() { return session().platform(); }
-    stage::SettingsStore& settings() { return platform().settings(); }
-
     // From the menu straight to a trainer screen (the gate path has its own test).
     void openList(int itemNo) {
         startToMenu();
@@ -31,17 +26,6 @@ class ReciteFixture : public AppFixture {
         startToMenu();
         platform().director().replaceScene(GameSence51::createScene(poem));
         ASSERT_TRUE(waitForScreen("GameSence51"));
-    }
-
-    template <class T>
-    T* screen() {
-        stage::Scene* scene = platform().director().getRunningScene();
-        for (auto& child : scene ? scene->getChildren() : kNoChildren) {
-            if (auto* s = dynamic_cast<T*>(child.get())) {
-                return s;
-            }
-        }
-        return nullptr;
     }
 
     template <class T>
@@ -60,23 +44,9 @@ class ReciteFixture : public AppFixture {
         return all<stage::Label>([size](stage::Label& l) { return l.getFontSize() == size; });
     }
 
-    std::vector<stage::AudioLogEntry> audio(const std::string& channel, const std::string& op) {
-        std::vector<stage::AudioLogEntry> out;
-        for (const auto& e : platform().audioLog().entries()) {
-            if (e.channel == channel && e.op == op) {
-                out.push_back(e);
-            }
-        }
-        return out;
-    }
-    std::vector<std::string> musicPlays() {
-        std::vector<std::string> files;
-        for (const auto& e : audio("music", "play")) {
-            files.push_back(e.file);
-        }
-        return files;
-    }
-    int effects() { return int(audio("effect", "play").size()); }
+    std::vector<std::string> musicPlays() { return played("music"); }
+    // Every effect played so far, whatever its file.
+    int effects() { return int(audio("effect").size()); }
 
     // Window pixels to the (x %, y %) the session's touches take.
     stage::Vec2 percentOf(stage::Vec2 pixel) {
@@ -87,6 +57,4 @@ class ReciteFixture : public AppFixture {
         stage::Vec2 p = percentOf(node_query::centre(node));
         session().down(p.x, p.y);
     }
-
-    inline static const std::vector<std::shared_ptr<stage::Node>> kNoChildren;
 };

@@ -14,16 +14,15 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, centred_module, clip_plays, load as load_dump, run_script,
-                        seconds, shorten, texts, time_line)
+from driver_run import (Checks, centred_module, clip_plays, script_args, script_runner, seconds,
+                        shorten, skipped, texts, time_line)
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 VERSE = "月"
 ITEM = "game630_search_listitembg.png"
 TABS = ("d_yiwen", "d_zhushi", "d_shangxi", "d_jianjie")
 check = Checks()
-failures = check.failures
+run, load = script_runner(velmora, resources, scripts)
 
 
 def poems():
@@ -37,14 +36,6 @@ def poems():
     db.close()
     keys = ("id", "title", "content", "filename") + TABS
     return [dict(zip(keys, r)) for r in rows]
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def listed(dump):
@@ -90,8 +81,7 @@ def verse_box(dump):
 
 def main():
     if not os.path.exists(os.path.join(resources, "gushici.db")) or len(poems()) < 100:
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
     everything = poems()
     narrow = [p for p in everything if VERSE in p["content"]]
     check(3 <= len(narrow) < len(everything), "the verse narrows to %d poems" % len(narrow))
@@ -162,9 +152,7 @@ def main():
               "after a restart the gate shows module 5")
         kept("restart.json", "gate_again.json", "after a restart")
 
-    for f in failures:
-        print("FAILED:", f)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

@@ -12,14 +12,13 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, clip_plays, load as load_dump, run_script, seconds, shorten,
+from driver_run import (Checks, clip_plays, script_args, script_runner, seconds, shorten, skipped,
                         texts, time_line)
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 KIND, VERSE = 1, "月"
 check = Checks()
-failures = check.failures
+run, load = script_runner(velmora, resources, scripts)
 
 
 def poems(where="", args=()):
@@ -28,14 +27,6 @@ def poems(where="", args=()):
                       args).fetchall()
     db.close()
     return rows
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def made_rows(dump):
@@ -78,8 +69,7 @@ def clip_of(poem_id):
 
 def main():
     if not os.path.exists(os.path.join(resources, "velmora_v3.db")) or len(poems()) < 300:
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
     everything = poems()
     narrow = poems("AND D_KIND_ID = ? AND D_SHI LIKE ?", (KIND, "%" + VERSE + "%"))
     check(len(narrow) >= 2, "the narrowed search needs two poems at least, has %d" % len(narrow))
@@ -156,9 +146,7 @@ def main():
               "the verse box holds the stored text")
         check(d["settings"].get("game120_user_selectitem") == 2, "the position survives")
 
-    for f in failures:
-        print("FAILED:", f)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

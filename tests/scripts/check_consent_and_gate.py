@@ -9,23 +9,16 @@ import os
 import sys
 import tempfile
 
-from driver_run import Checks, centred_module, load as load_dump, run_script
+from driver_run import Checks, centred_module, script_args, script_runner
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
+velmora, resources, scripts = script_args()
 privacy_base = sys.argv[4]
 ACTIVITY = "org/velmora/app/AppActivity"
 POLICY = privacy_base.rstrip("/") + "/html/yszc/yszc_velmorareader_v10.html"
 AGREEMENT = privacy_base.rstrip("/") + "/html/yhxy/yhxy_velmorareader.html"
 check = Checks()
+run, load = script_runner(velmora, resources, scripts, timeout=120)
 failures = check.failures
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work, timeout=120)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
 
 
 def shown(dump, picture):

@@ -9,25 +9,15 @@ usage: check_quiz.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
 import os
-import plistlib
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import (Checks, POEM_ROWS, load as load_dump, resource_strings, run_script,
+                        script_args, skipped)
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 POEM = 3
-ROWS = ("title", "author", "content1", "content2", "content3", "content4")
 check = Checks()
-
-
-def strings():
-    path = os.path.join(resources, "strings.plist")
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return plistlib.load(f)
 
 
 def answers(s, poem):
@@ -95,11 +85,10 @@ def drag(dump, start, end):
 
 
 def main():
-    s = strings()
+    s = resource_strings(resources)
     if not s or "game401_c_40_num" not in s or \
             not os.path.exists(os.path.join(resources, "game401_shi_4_title.mp3")):
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
     want = answers(s, POEM)
     with open(os.path.join(scripts, "quiz_open.script")) as f:
         opening = f.read()
@@ -130,7 +119,7 @@ def main():
         check(len(grid) == len(want) and sorted(c[0] for c in chars) == sorted(want),
               "%d cells and the poem's characters loose below them" % len(want))
         if check.failures:
-            return report()
+            return check.report()
 
         # One wrong drop on cell 1, then every character onto its cell.
         wrong = next(i for i, c in enumerate(chars) if c[0] != want[0])
@@ -181,7 +170,7 @@ def main():
         d = load("study_play.json")
         walked = [e["file"] for e in d["audio"] if e["channel"] == "music" and e["op"] == "play"
                   and e["file"].startswith("game401_shi_")]
-        expected = ["game401_shi_4_%s.mp3" % r for r in ROWS]
+        expected = ["game401_shi_4_%s.mp3" % r for r in POEM_ROWS]
         check(walked[:6] == expected and len(walked) > 6 and walked[6] == expected[0],
               "play walks the six recordings on the music channel and starts again: %s" % walked)
 
@@ -190,13 +179,7 @@ def main():
         d = load("back_list.json")
         check(d["screen"] == "Game401GateSence", "back again: the list")
         check(centred_card(d) == 4, "centred on poem 4: %s" % centred_card(d))
-    return report()
-
-
-def report():
-    for f in check.failures:
-        print("FAILED:", f)
-    return 1 if check.failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

@@ -9,38 +9,19 @@ usage: check_recite.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
 import os
-import plistlib
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import Checks, POEM_ROWS, resource_strings, script_args, script_runner, skipped
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 POEM = 7
-ROWS = ("title", "author", "content1", "content2", "content3", "content4")
 check = Checks()
-failures = check.failures
-
-
-def strings():
-    path = os.path.join(resources, "strings.plist")
-    if not os.path.exists(path):
-        return {}
-    with open(path, "rb") as f:
-        return plistlib.load(f)
+run, load = script_runner(velmora, resources, scripts)
 
 
 def recording(row):
-    return "game51_shi_%d_%s.mp3" % (POEM, ROWS[row - 1])
-
-
-def run(script, work, data):
-    run_script(velmora, resources, data, os.path.join(scripts, script), work)
-
-
-def load(work, name):
-    return load_dump(os.path.join(work, name))
+    return "game51_shi_%d_%s.mp3" % (POEM, POEM_ROWS[row - 1])
 
 
 def labels(dump, size=None):
@@ -113,10 +94,10 @@ def check_poem(d, s):
     chars, pinyin = rows_of(d, 70, 80.5), rows_of(d, 36, 84.5)
     key = "game51_shi_%d_" % POEM
     for r in range(1, 7):
-        want = s.get(key + ROWS[r - 1], "").replace(" ", "")
+        want = s.get(key + POEM_ROWS[r - 1], "").replace(" ", "")
         got = "".join(n["text"] for n in chars[r])
         check(got == want, "row %d shows %r, the text holds %r" % (r, got, want))
-        syllables = [p.replace("||", "") for p in s.get(key + ROWS[r - 1] + "_py", "").split(" ")]
+        syllables = [p.replace("||", "") for p in s.get(key + POEM_ROWS[r - 1] + "_py", "").split(" ")]
         check([n["text"] for n in pinyin[r]] == syllables, "row %d's pinyin %r" % (r, syllables))
         check(len(chars[r]) == len(pinyin[r]) and len(chars[r]) > 0,
               "row %d: %d characters, %d syllables" % (r, len(chars[r]), len(pinyin[r])))
@@ -127,12 +108,11 @@ def check_poem(d, s):
 
 
 def main():
-    s = strings()
-    every = ["game51_shi_%d_%s.mp3" % (n, r) for n in range(1, 46) for r in ROWS]
+    s = resource_strings(resources)
+    every = ["game51_shi_%d_%s.mp3" % (n, r) for n in range(1, 46) for r in POEM_ROWS]
     if "game51_shi_45_title" not in s or not all(os.path.exists(os.path.join(resources, f))
                                                   for f in every):
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
 
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
@@ -159,7 +139,7 @@ def main():
             plays = music_plays(d)
             last = plays[-1]
             if d["time"] - last["t"] < 0.45:
-                row = ROWS.index(last["file"][len("game51_shi_%d_" % POEM):-4]) + 1
+                row = POEM_ROWS.index(last["file"][len("game51_shi_%d_" % POEM):-4]) + 1
                 check(lit(d) == [row], "%s plays with row %d lit: %s" % (last["file"], row, lit(d)))
                 seen_lit += 1
             check(len(lit(d)) == 1, "one row lit at a time: %s" % lit(d))
@@ -192,9 +172,7 @@ def main():
         poem, off = centred_poem(d)
         check(poem == POEM and off < 1, "at poem %d (%s, %s px off)" % (POEM, poem, off))
 
-    for f in failures:
-        print("FAILED:", f)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

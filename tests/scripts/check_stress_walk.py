@@ -80,9 +80,7 @@ def main():
         check(d["settings"].get("game120_user_selectitem") == 1, "position 1 stored")
         check(any(titles[0] in (n["text"] or "") for n in d["nodes"] if n["type"] == "Label"),
               "the reader shows the first poem's title")
-    for f in check.failures:
-        print("FAILED:", f)
-    return 1 if check.failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

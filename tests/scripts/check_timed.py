@@ -20,11 +20,10 @@ import plistlib
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script
+from driver_run import Checks, load as load_dump, run_script, script_args, skipped
 from live_driver import LiveDriver
 
-velmora, resources, scripts = (os.path.abspath(p) for p in sys.argv[1:4])
-SKIP = 77
+velmora, resources, scripts = script_args()
 OPEN, CLOSED = "game590_gate_open.png", "game590_gate_close.png"
 SLOT, CELL = "game590_target_font_bg.png", "game590_select_font_bg.png"
 RIGHT_GREEN = [116, 183, 0]
@@ -252,8 +251,7 @@ def preset_page2(work):
 def main():
     strings = full_resources()
     if strings is None:
-        print("the full resource folder is not built: skipped")
-        return SKIP
+        return skipped()
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
         os.mkdir(data)
@@ -261,9 +259,7 @@ def main():
         if not failures:
             timed_out(work, data)
         preset_page2(work)
-    for f in failures:
-        print("FAILED:", f)
-    return 1 if failures else 0
+    return check.report()
 
 
 if __name__ == "__main__":

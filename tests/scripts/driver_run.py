@@ -3,10 +3,33 @@ virtual time, reading its dumps, collecting failed checks."""
 import json
 import re
 import os
+import plistlib
 import subprocess
 import sys
 
 CLOCK = "1767225600"  # 2026-01-01 00:00 UTC
+SKIP = 77  # ctest's exit code for a skipped check
+# The six recorded rows of a poem, as their strings.plist keys and clip names end.
+POEM_ROWS = ("title", "author", "content1", "content2", "content3", "content4")
+
+
+def script_args():
+    """VELMORA RESOURCES SCRIPTS_DIR from the command line, as absolute paths."""
+    return tuple(os.path.abspath(p) for p in sys.argv[1:4])
+
+
+def skipped():
+    print("the full resource folder is not built: skipped")
+    return SKIP
+
+
+def resource_strings(resources):
+    """The texts of the resources' strings.plist; empty when it is missing."""
+    path = os.path.join(resources, "strings.plist")
+    if not os.path.exists(path):
+        return {}
+    with open(path, "rb") as f:
+        return plistlib.load(f)
 
 
 def run_script(velmora, resources, data, script, cwd, env=None, timeout=300):
@@ -22,6 +45,18 @@ def run_script(velmora, resources, data, script, cwd, env=None, timeout=300):
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def script_runner(velmora, resources, scripts, timeout=300):
+    """run(script, work, data), a script of `scripts` run in `work` on the data folder
+    `data`, and load(work, name), a dump it wrote there."""
+    def run(script, work, data):
+        run_script(velmora, resources, data, os.path.join(scripts, script), work, timeout=timeout)
+
+    def load_in(work, name):
+        return load(os.path.join(work, name))
+
+    return run, load_in
 
 
 def texts(dump):
@@ -70,3 +105,9 @@ class Checks:
     def __call__(self, ok, what):
         if not ok:
             self.failures.append(what)
+
+    def report(self):
+        """Prints every failure; the exit code of the check."""
+        for f in self.failures:
+            print("FAILED:", f)
+        return 1 if self.failures else 0
