@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
@@ -129,8 +130,5 @@ void Game590GateSence::chooseLevel(const Sprite* icon) {
 }
 
 void Game590GateSence::keyback() {
-    GameUtil::playButtonEffect();
-    int module = Platform::get().settings().getIntegerForKey("savedItemNo", 1);
-    Platform::get().director().replaceScene(sceneFor(Route::Gate, module, true),
-                                            TransitionKind::Fade, 1.0f);
+    backToGate(TransitionKind::Fade);
 }
