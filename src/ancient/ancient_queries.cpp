@@ -1,5 +1,6 @@
 #include "ancient/ancient_queries.h"
 
+#include "data/search_index.h"
 #include "reader/content_query.h"
 
 namespace ancient {
@@ -23,8 +24,14 @@ QueryResult searchPoems(ResourcesDbSqliteManager& db, const std::string& author,
     addContains(sql, params, "t_author.d_name", author);
     addContains(sql, params, "t_shici.d_title", title);
     addContains(sql, params, "t_shici.d_content", verse);
-    sql += " ORDER BY t_shici.id ASC";
-    return runOnce(db, kDatabase, sql, params);
+    QueryResult result;
+    if (db.openSqliteDatebase(kDatabase)) {
+        result =
+            search_index::narrowedQuery(db, sql, params, "t_shici.id", "ORDER BY t_shici.id ASC",
+                                        {{"author", author}, {"title", title}, {"verse", verse}});
+        db.closeDataBase();
+    }
+    return result;
 }
 
 QueryResult searchPoem(ResourcesDbSqliteManager& db, int id) {

@@ -1,33 +1,13 @@
 #include "anthology/anthology_queries.h"
 
 #include "data/search_index.h"
+#include "reader/content_query.h"
 
 namespace anthology {
 
 namespace {
 
 using search_index::Narrowing;
-
-QueryResult runOnce(ResourcesDbSqliteManager& db, const std::string& sql,
-                    const std::vector<SqlParam>& params) {
-    QueryResult result;
-    if (db.openSqliteDatebase(kDatabase)) {
-        result = db.searchData(sql, params);
-        db.closeDataBase();
-    }
-    return result;
-}
-
-void addContains(std::string& sql, std::vector<SqlParam>& params, const char* column,
-                 const std::string& text) {
-    if (text.empty()) {
-        return;
-    }
-    sql += " AND ";
-    sql += column;
-    sql += " LIKE ?";
-    params.emplace_back("%" + text + "%");
-}
 
 // The poem query's conditions after "SELECT <columns> FROM t_shi".
 struct Conditions {
@@ -58,7 +38,7 @@ constexpr const char* kOrder = "ORDER BY D_ID ASC";
 }  // namespace
 
 QueryResult searchKinds(ResourcesDbSqliteManager& db) {
-    return runOnce(db, "SELECT D_NUM, D_KIND FROM t_kind ORDER BY D_NUM ASC", {});
+    return runOnce(db, kDatabase, "SELECT D_NUM, D_KIND FROM t_kind ORDER BY D_NUM ASC", {});
 }
 
 QueryResult searchPoems(ResourcesDbSqliteManager& db, int kindId, const std::string& author,
@@ -76,7 +56,7 @@ QueryResult searchPoems(ResourcesDbSqliteManager& db, int kindId, const std::str
 QueryResult searchPoemsPlain(ResourcesDbSqliteManager& db, int kindId, const std::string& author,
                              const std::string& title, const std::string& verse) {
     Conditions c = conditions(kindId, author, title, verse);
-    return runOnce(db, kListColumns + c.sql + " " + kOrder, c.params);
+    return runOnce(db, kDatabase, kListColumns + c.sql + " " + kOrder, c.params);
 }
 
 std::vector<int> searchPoemIds(ResourcesDbSqliteManager& db, int kindId, const std::string& author,
@@ -107,11 +87,11 @@ QueryResult listRows(ResourcesDbSqliteManager& db, const std::vector<int>& ids) 
     std::string sql = std::string(kListColumns) + " FROM t_shi WHERE 1 = 1";
     std::vector<SqlParam> params;
     search_index::restrictTo(sql, params, "D_ID", {ids.begin(), ids.end()});
-    return runOnce(db, sql + " " + kOrder, params);
+    return runOnce(db, kDatabase, sql + " " + kOrder, params);
 }
 
 QueryResult searchPoem(ResourcesDbSqliteManager& db, int id) {
-    return runOnce(db, "SELECT * FROM t_shi WHERE D_ID = ?", {int64_t(id)});
+    return runOnce(db, kDatabase, "SELECT * FROM t_shi WHERE D_ID = ?", {int64_t(id)});
 }
 
 }  // namespace anthology

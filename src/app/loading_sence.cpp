@@ -191,6 +191,5 @@ bool LoadingSence::isFileExistInWritablePath(const std::string& name) {
 }
 
 bool LoadingSence::copyFileToWritablePath(const std::string& name) {
-    auto data = FileUtils::readFile(resourcePathOf(name));
-    return data && FileUtils::writeFileAtomically(writablePathOf(name), *data);
+    return FileUtils::copyFileAtomically(resourcePathOf(name), writablePathOf(name));
 }

@@ -11,7 +11,8 @@ namespace {
 
 // Longer texts are left to LIKE, which refuses patterns past its own limit.
 constexpr size_t kMaxText = 1000;
-constexpr int64_t kPairShift = 21;  // every code point fits in 21 bits
+constexpr int64_t kPairShift = 21;                // every code point fits in 21 bits
+constexpr int64_t kAcrossBit = int64_t(1) << 42;  // above every pair
 
 // Strict UTF-8 (what the builders store and SQLite reads alike); nothing on
 // a malformed sequence or a NUL.
@@ -57,11 +58,23 @@ int64_t pair(char32_t a, char32_t b) {
     return ((fold(a) + 1) << kPairShift) | fold(b);
 }
 
+// `a` and `b` with one character between them.
+int64_t across(char32_t a, char32_t b) {
+    return kAcrossBit | pair(a, b);
+}
+
+bool isWildcard(char32_t c) {
+    return c == '%' || c == '_';
+}
+
 // The grams every matching field holds, and whether holding them all is
 // enough to match. Nothing for a text the index cannot read.
 struct Grams {
     std::vector<int64_t> grams;
     bool exact = true;
+    // Across a lone "_" between two characters; only an index that holds
+    // such grams may be asked for them.
+    std::vector<int64_t> acrossGrams;
 };
 
 std::optional<Grams> gramsOf(const std::string& text) {
@@ -74,12 +87,17 @@ std::optional<Grams> gramsOf(const std::string& text) {
     }
     Grams out;
     std::vector<std::vector<char32_t>> pieces(1);
-    for (char32_t c : *chars) {
-        if (c == '%' || c == '_') {
+    const std::vector<char32_t>& cs = *chars;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        if (isWildcard(cs[i])) {
             out.exact = false;  // a wildcard: the literal pieces only narrow
+            if (cs[i] == '_' && i > 0 && i + 1 < cs.size() && !isWildcard(cs[i - 1]) &&
+                !isWildcard(cs[i + 1])) {
+                out.acrossGrams.push_back(across(cs[i - 1], cs[i + 1]));
+            }
             pieces.emplace_back();
         } else {
-            pieces.back().push_back(c);
+            pieces.back().push_back(cs[i]);
         }
     }
     for (const auto& piece : pieces) {
@@ -151,12 +169,20 @@ std::optional<std::vector<std::vector<int64_t>>> postings(
     return out;
 }
 
+// Whether the index holds the grams across a character (older ones do not).
+bool holdsAcrossGrams(ResourcesDbSqliteManager& db) {
+    bool found = false;
+    db.forEachRow(std::string("SELECT 1 FROM ") + kTable + " WHERE field = 'format' AND gram = 1",
+                  {}, [&found](const SqlRow&) { found = true; });
+    return found;
+}
+
 }  // namespace
 
 Narrowing narrow(ResourcesDbSqliteManager& db, const std::vector<Contains>& contains,
                  const std::vector<Equals>& equals) {
     Narrowing result;
-    std::map<std::string, std::set<int64_t>> wanted;
+    std::map<std::string, std::set<int64_t>> wanted, acrossWanted;
     bool exact = true;
     bool wildOnly = false;  // a criterion of wildcards alone narrows nothing
     for (const Contains& c : contains) {
@@ -170,6 +196,15 @@ Narrowing narrow(ResourcesDbSqliteManager& db, const std::vector<Contains>& cont
         exact = exact && grams->exact;
         wildOnly = wildOnly || grams->grams.empty();
         wanted[c.field].insert(grams->grams.begin(), grams->grams.end());
+        if (!grams->acrossGrams.empty()) {
+            acrossWanted[c.field].insert(grams->acrossGrams.begin(), grams->acrossGrams.end());
+        }
+    }
+    // "a_b": the characters alone narrow little, the gram across the gap much.
+    if (!acrossWanted.empty() && holdsAcrossGrams(db)) {
+        for (const auto& [field, grams] : acrossWanted) {
+            wanted[field].insert(grams.begin(), grams.end());
+        }
     }
     for (const Equals& e : equals) {
         wanted[e.field].insert(e.value);

@@ -9,10 +9,13 @@
 // The character index a content database may carry beside its tables, so a
 // "contains" search need not read every row. Table "t_search_gram" holds, per
 // field and gram, the ascending ids of the rows whose field holds the gram: a
-// gram is one character (its code point) or two in a row ((first + 1) << 21 |
-// second), ASCII letters folded to lower case as LIKE folds them; a number
-// field ("kind") keeps its value as the gram, and field "all" (gram 0) lists
-// every row. The ids are stored as gaps, each a LEB128 varint.
+// gram is one character (its code point), two in a row ((first + 1) << 21 |
+// second) or two with one character between them (1 << 42 | (first + 1) << 21
+// | second, for a "_" typed between two characters), ASCII letters folded to
+// lower case as LIKE folds them; a number field ("kind") keeps its value as
+// the gram, field "all" (gram 0) lists every row, and field "format" (gram 1,
+// no ids) says the index holds the grams across a character, which older
+// indexes lack. The ids are stored as gaps, each a LEB128 varint.
 //
 // The index only ever narrows: the rows it names always include every row the
 // plain LIKE query finds, and where it cannot be sure it says so, so the

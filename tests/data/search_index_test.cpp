@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ancient/ancient_queries.h"
 #include "data/random_criteria.h"
 #include "support/app_fixture.h"
 
@@ -54,14 +55,21 @@ TEST(SearchIndexTest, TheAncientCollectionsJoinedQueryFindsWhatLikeFinds) {
     RandomCriteria random(poems);
     ResourcesDbSqliteManager db(dir + "/");
     ASSERT_TRUE(db.openSqliteDatebase("gushici.db"));
+    // The screen's own search, which opens and closes its database each time.
+    ResourcesDbSqliteManager screenDb(dir + "/");
     int found = 0;
     for (int n = 0; n < 1500; ++n) {
-        AncientQuery q(random.text(0), random.text(1), random.text(2));
+        const std::string author = random.text(0), title = random.text(1), verse = random.text(2);
+        AncientQuery q(author, title, verse);
         SCOPED_TRACE(q.sql);
         const QueryResult plain = db.searchData(q.sql + " ORDER BY s.id ASC", q.params);
         EXPECT_EQ(asLists(search_index::narrowedQuery(db, q.sql, q.params, "s.id",
                                                       "ORDER BY s.id ASC", q.contains)),
                   asLists(plain));
+        if (n % 3 == 0) {
+            EXPECT_EQ(asLists(ancient::searchPoems(screenDb, author, title, verse)),
+                      asLists(plain));
+        }
         found += plain.empty() ? 0 : 1;
     }
     db.closeDataBase();

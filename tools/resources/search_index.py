@@ -2,10 +2,13 @@
 app's search reads so that a "contains" criterion need not scan every row.
 
 Per field and gram, the ascending ids of the rows whose field holds the gram.
-A gram is one character (its code point) or two in a row
-((first + 1) << 21 | second), ASCII letters folded to lower case as SQLite's
-LIKE folds them; a number field keeps its value as the gram; field "all",
-gram 0, lists every row. The ids are stored as gaps, each a LEB128 varint.
+A gram is one character (its code point), two in a row
+((first + 1) << 21 | second) or two with one character between them
+(1 << 42 | (first + 1) << 21 | second, for a "_" typed between two
+characters), ASCII letters folded to lower case as SQLite's LIKE folds them; a
+number field keeps its value as the gram; field "all", gram 0, lists every
+row; field "format", gram 1 (no ids) says the index holds the grams across a
+character. The ids are stored as gaps, each a LEB128 varint.
 """
 
 TABLE = "t_search_gram"
@@ -14,6 +17,8 @@ SCHEMA = """
         ids BLOB NOT NULL, PRIMARY KEY (field, gram)) WITHOUT ROWID;
 """
 PAIR_SHIFT = 21
+ACROSS_BIT = 1 << 42
+FORMAT_ACROSS = ("format", 1)
 
 
 def fold(ch):
@@ -22,10 +27,12 @@ def fold(ch):
 
 
 def grams(text):
-    """Every gram of a text: its characters and its pairs of neighbours."""
+    """Every gram of a text: its characters, its pairs of neighbours and its
+    pairs one character apart."""
     codes = [fold(c) for c in text]
     out = set(codes)
     out.update(((a + 1) << PAIR_SHIFT) | b for a, b in zip(codes, codes[1:]))
+    out.update(ACROSS_BIT | ((a + 1) << PAIR_SHIFT) | b for a, b in zip(codes, codes[2:]))
     return out
 
 
@@ -63,5 +70,6 @@ def write(db, select, text_fields, number_fields=()):
             if number is not None:
                 postings.setdefault((field, int(number)), []).append(rid)
     postings[("all", 0)] = every
+    postings[FORMAT_ACROSS] = []
     db.executemany("INSERT INTO t_search_gram VALUES (?, ?, ?)",
                    ((f, g, encode(sorted(ids))) for (f, g), ids in postings.items()))

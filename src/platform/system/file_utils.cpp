@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace stage {
 
@@ -24,7 +27,7 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-bool writeAll(int fd, const std::string& data) {
+bool writeAll(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -142,20 +145,57 @@ bool FileUtils::writeFile(const std::string& path, const std::string& data) {
     return ok;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& given, const std::string& data) {
-    const std::string path = resolveLinks(given);
+namespace {
+
+// Fills a temporary file beside `given`'s target, fsyncs it, renames it over
+// the target: readers see the old file or the whole new one, never a part.
+bool replaceAtomically(const std::string& given, const std::function<bool(int fd)>& fill) {
+    const std::string path = FileUtils::resolveLinks(given);
     const std::string temp = uniqueTempName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = fill(fd) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
     return syncDirectory(directoryOf(path));
+}
+
+// Everything `from` holds, in pieces, so a file of any size costs one buffer.
+bool copyAll(int from, int to) {
+    std::vector<char> buffer(size_t(1) << 18);
+    for (;;) {
+        ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n == 0;
+        }
+        if (!writeAll(to, std::string_view(buffer.data(), size_t(n)))) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool FileUtils::writeFileAtomically(const std::string& given, const std::string& data) {
+    return replaceAtomically(given, [&data](int fd) { return writeAll(fd, data); });
+}
+
+bool FileUtils::copyFileAtomically(const std::string& from, const std::string& to) {
+    int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    bool ok = replaceAtomically(to, [source](int fd) { return copyAll(source, fd); });
+    ::close(source);
+    return ok;
 }
 
 bool FileUtils::createDirectories(const std::string& path) {

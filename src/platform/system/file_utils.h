@@ -25,6 +25,10 @@ class FileUtils {
     // Writes to a temporary file in the same directory, fsyncs, renames over
     // `path`: readers see the old file or the whole new one, never a part.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
+    // The same for a copy of the file at `from`, read and written piece by
+    // piece, so a file of any size costs little memory. False on any failure,
+    // with `to` as it was.
+    static bool copyFileAtomically(const std::string& from, const std::string& to);
     static bool createDirectories(const std::string& path);
 
     // Follows symbolic links to the file they name, so a write replaces the
@@ -34,7 +38,7 @@ class FileUtils {
     // taken, ".corrupt.1" up to ".corrupt.<kept - 1>"; with every name taken the
     // last one is replaced, so the first damaged copies and the latest are kept.
     static bool setAside(const std::string& path, int kept = 5);
-    // Removes the temporary files writeFileAtomically left in `dir` when its
+    // Removes the temporary files writeFileAtomically and copyFileAtomically left in `dir` when its
     // process died mid-write ("NAME.tmp.PID.N" whose PID runs no more).
     // Returns how many it removed.
     static int removeStaleTempFiles(const std::string& dir);

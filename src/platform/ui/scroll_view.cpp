@@ -246,6 +246,7 @@ void ScrollView::startBounceIfNeeded() {
 }
 
 void ScrollView::update(float dt) {
+    followScrollBarFade();
     if (dt <= 0) {
         return;
     }
@@ -467,6 +468,16 @@ float ScrollView::scrollBarOpacity() const {
         return 1;
     }
     return float(std::max(0.0, 1 - (since - kScrollBarHold) / kScrollBarFade));
+}
+
+void ScrollView::followScrollBarFade() {
+    // The bar's looks follow the clock, not a setter: every frame of its fade,
+    // and the one it vanishes in, must be drawn.
+    const float shown = scrollBarOpacity();
+    if (shown != drawnBarOpacity_) {
+        drawnBarOpacity_ = shown;
+        markDrawingChanged();
+    }
 }
 
 void ScrollView::inspect(NodeInfo& info) const {

@@ -153,6 +153,10 @@ class ScrollView : public Widget {
     Vec2 axisMask(Vec2 d) const;
     void moveInner(Vec2 p);
     void startBounceIfNeeded();
+    // Counts a drawn change whenever the bar's opacity moved since the last frame.
+    void followScrollBarFade();
+
+    float drawnBarOpacity_ = 0;
 };
 
 }  // namespace stage

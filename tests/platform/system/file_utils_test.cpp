@@ -111,6 +111,53 @@ TEST(FileUtilsTest, FailedAtomicWriteReturnsFalseAndCleansUp) {
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"taken"});
 }
 
+TEST(FileUtilsTest, AtomicCopyKeepsEveryByteAndReplacesTheTarget) {
+    ScratchDir dir;
+    // Larger than any one piece read, with every byte value and an odd tail.
+    std::string data;
+    for (size_t i = 0; i < (size_t(3) << 18) + 17; ++i) {
+        data.push_back(char((i * 131 + i / 251) & 0xFF));
+    }
+    ASSERT_TRUE(FileUtils::writeFile(dir.file("source.db"), data));
+    ASSERT_TRUE(FileUtils::writeFile(dir.file("copy.db"), std::string(5 << 20, 'x')));
+    ASSERT_TRUE(FileUtils::copyFileAtomically(dir.file("source.db"), dir.file("copy.db")));
+    EXPECT_EQ(FileUtils::readFile(dir.file("copy.db")), data);
+    // An empty file copies as one.
+    ASSERT_TRUE(FileUtils::writeFile(dir.file("empty"), ""));
+    ASSERT_TRUE(FileUtils::copyFileAtomically(dir.file("empty"), dir.file("copy.db")));
+    EXPECT_EQ(FileUtils::readFile(dir.file("copy.db")), "");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"copy.db", "empty", "source.db"}));
+    // Through a link the target is replaced and the link kept.
+    fs::create_symlink(dir.file("copy.db"), dir.file("link.db"));
+    ASSERT_TRUE(FileUtils::copyFileAtomically(dir.file("source.db"), dir.file("link.db")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.db")));
+    EXPECT_EQ(FileUtils::readFile(dir.file("copy.db")), data);
+}
+
+TEST(FileUtilsTest, FailedAtomicCopyReturnsFalseLeavesTheTargetAndNoTemporaryFile) {
+    ScratchDir dir;
+    ASSERT_TRUE(FileUtils::writeFile(dir.file("target.db"), "old"));
+    fs::create_directories(dir.file("folder"));
+    ASSERT_TRUE(FileUtils::writeFile(dir.file("source.db"), "new"));
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
+    const std::vector<Case> cases = {
+        {"missing source", dir.file("missing.db"), dir.file("target.db")},
+        {"a folder read as the source", dir.file("folder"), dir.file("target.db")},
+        {"missing target folder", dir.file("source.db"), dir.file("none/target.db")},
+        {"a folder in the target's place", dir.file("source.db"), dir.file("folder")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(FileUtils::copyFileAtomically(c.from, c.to)) << c.what;
+        EXPECT_EQ(FileUtils::readFile(dir.file("target.db")), "old") << c.what;
+        EXPECT_TRUE(fs::is_directory(dir.file("folder"))) << c.what;
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"folder", "source.db", "target.db"}))
+            << c.what;
+    }
+}
+
 TEST(FileUtilsTest, ConcurrentAtomicWritersNeverMixTheirData) {
     ScratchDir dir;
     const std::string target = dir.file("shared");

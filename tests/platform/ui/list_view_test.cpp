@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -435,3 +436,64 @@ TEST_F(ListViewTest, TheScrollBarShowsWhereTheViewIsAndFadesWhenStill) {
 }
 
 }  // namespace
+
+// Frames skip drawing when no node changed, yet the scroll bar fades by the
+// clock: after any move the list must be drawn through the fade, then rest.
+TEST_F(ListViewTest, AMovedListIsDrawnUntilItsBarHasFadedAndThenNoMore) {
+    auto& director = platform().director();
+    struct Case {
+        const char* what;
+        std::function<void(ListView*)> move;
+    };
+    const std::vector<Case> cases = {
+        {"jump",
+         [](ListView* l) {
+             l->jumpToItem(500, {0.5f, 0.5f}, {0.5f, 0.5f});
+         }},
+        {"slow drag",
+         [this](ListView*) {
+             swipe({200, 150}, {200, 250}, 20);
+         }},
+        {"fling",
+         [this](ListView*) {
+             swipe({200, 150}, {200, 350}, 2);
+         }},
+        {"bounce past the top",
+         [this](ListView*) {
+             swipe({200, 350}, {200, 150}, 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListView* list =
+            makeList(Items::DataSource, ListView::Direction::Vertical, Size(200, 300), 1000);
+        list->setBounceEnabled(true);
+        frames(3);
+        auto drawn = director.framesDrawn();
+        frames(10);
+        ASSERT_EQ(director.framesDrawn(), drawn) << "a still list is not drawn";
+        c.move(list);
+        float shown = list->scrollBarOpacity();
+        Vec2 at = list->getInnerContainerPosition();
+        int fading = 0;
+        for (int f = 0; f < 240; ++f) {
+            drawn = director.framesDrawn();
+            frames(1);
+            const float opacity = list->scrollBarOpacity();
+            const Vec2 p = list->getInnerContainerPosition();
+            if (opacity != shown || p != at) {
+                EXPECT_GT(director.framesDrawn(), drawn) << "frame " << f << " was not drawn";
+            }
+            fading += opacity > 0 && opacity < 1 ? 1 : 0;
+            shown = opacity;
+            at = p;
+        }
+        EXPECT_EQ(shown, 0) << "the bar has faded out";
+        EXPECT_GE(fading, int(ScrollView::kScrollBarFade / 0.025) - 1);
+        drawn = director.framesDrawn();
+        frames(40);
+        EXPECT_EQ(director.framesDrawn(), drawn) << "once faded, the list rests";
+        list->removeFromParent();
+        frames(1);
+    }
+}
