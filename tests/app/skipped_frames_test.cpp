@@ -1,6 +1,7 @@
 // A frame that is not drawn must show nothing new: on every screen, while
 // lists scroll, carets blink, timers and sliders run, whatever the painter
 // reads stays as it was when the last frame was drawn.
+#include <cmath>
 #include <iomanip>
 #include <set>
 #include <sstream>
