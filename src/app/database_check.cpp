@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -19,12 +21,33 @@ bool tableReadable(sqlite3* db, const std::string& table) {
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
+// The value of a numeric pragma, or -1.
+long long pragmaValue(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql = std::string("PRAGMA ") + pragma;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// A file cut within its last page still opens, and the cut rows read as zeros.
+bool holdsEveryPage(sqlite3* db, std::uintmax_t fileSize) {
+    long long pages = pragmaValue(db, "page_count"), pageSize = pragmaValue(db, "page_size");
+    return pages > 0 && pageSize > 0 &&
+           std::uintmax_t(pages) * std::uintmax_t(pageSize) <= fileSize;
+}
+
 }  // namespace
 
 bool isUsableDatabase(const std::string& path, const std::vector<std::string>& tables) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 ||
-        ec) {
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (size == 0 || ec) {
         return false;
     }
     sqlite3* db = nullptr;
@@ -32,7 +55,7 @@ bool isUsableDatabase(const std::string& path, const std::vector<std::string>& t
         sqlite3_close(db);
         return false;
     }
-    bool ok = true;
+    bool ok = holdsEveryPage(db, size);
     for (const auto& table : tables) {
         ok = ok && tableReadable(db, table);
     }

@@ -75,6 +75,16 @@ TEST_F(StartupTest, ADamagedCopyIsReplacedFromTheResourcesWithOneLine) {
          [&](const std::string& p) {
              stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() / 2));
          }},
+        // Its last page short: the tables still open, their ends read as zeros.
+        {"a few bytes short",
+         [&](const std::string& p) {
+             stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - 100));
+         }},
+        {"a whole page short",
+         [&](const std::string& p) {
+             size_t page = size_t(uint8_t(packaged[16])) << 8 | uint8_t(packaged[17]);
+             stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - page));
+         }},
         {"garbage", [](const std::string& p) { stage::FileUtils::writeFile(p, "mine"); }},
         {"zero length", [](const std::string& p) { stage::FileUtils::writeFile(p, ""); }},
         {"a directory", [](const std::string& p) { fs::create_directories(p + "/inside"); }},

@@ -111,7 +111,9 @@ ImageData decodeImage(const std::string& path) {
     ImageData data;
     int w = 0, h = 0;
     // Refused before decoding: a small file can promise gigabytes of pixels.
-    if (peekPictureSize(path, w, h) && !pictureSizeAllowed(w, h)) {
+    // A format whose size we do not read first (BMP, GIF, ...) is refused too:
+    // its decoder sets aside what the header claims before finding no data.
+    if (!peekPictureSize(path, w, h) || !pictureSizeAllowed(w, h)) {
         return data;
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -119,7 +121,7 @@ ImageData decodeImage(const std::string& path) {
         return data;
     }
     if (!pictureSizeAllowed(loaded->w, loaded->h)) {
-        SDL_FreeSurface(loaded);  // a format whose header we do not read
+        SDL_FreeSurface(loaded);  // its header said less than it held
         return data;
     }
     bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&

@@ -29,8 +29,8 @@ inline constexpr long long kMaxPicturePixels = 4096LL * 4096;  // 64 MiB decoded
 bool peekPictureSize(const std::string& path, int& width, int& height);
 bool pictureSizeAllowed(long long width, long long height);
 
-// Decodes a picture file within the limits above (empty data beyond them);
-// safe on the texture loader's thread.
+// Decodes a PNG or JPEG file within the limits above (empty data beyond them
+// and for other formats); safe on the texture loader's thread.
 ImageData decodeImage(const std::string& path);
 
 // The drawable form of a cached picture, made on first use (main thread).

@@ -71,6 +71,36 @@ TEST_F(DecodedImageTest, APictureBeyondTheLimitsIsRefusedBeforeDecoding) {
     EXPECT_EQ(h, 1);
 }
 
+TEST_F(DecodedImageTest, AFormatWhoseSizeIsNotReadFirstIsNotDecoded) {
+    // A BMP header claiming 16000 x 16000 took the app from 68 MB to 779 MB before its
+    // decoder found no data.
+    unsigned char bmp[54] = {'B', 'M'};
+    auto le32 = [&](int at, unsigned v) {
+        for (int i = 0; i < 4; ++i) {
+            bmp[at + i] = (unsigned char)(v >> (8 * i));
+        }
+    };
+    le32(10, 54);  // pixels' offset
+    le32(14, 40);  // info header size
+    le32(18, 16000);
+    le32(22, 16000);
+    bmp[26] = 1;   // planes
+    bmp[28] = 24;  // bits per pixel
+    const std::string huge = files_.file("huge.bmp");
+    std::ofstream(huge, std::ios::binary).write(reinterpret_cast<char*>(bmp), sizeof bmp);
+    int w = 0, h = 0;
+    EXPECT_FALSE(sdl::peekPictureSize(huge, w, h));
+    EXPECT_FALSE(sdl::decodeImage(huge).ok());
+
+    // Even a small one: no size is trusted that was not read before decoding.
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(small, nullptr);
+    const std::string tiny = files_.file("tiny.bmp");
+    ASSERT_EQ(SDL_SaveBMP(small, tiny.c_str()), 0);
+    SDL_FreeSurface(small);
+    EXPECT_FALSE(sdl::decodeImage(tiny).ok());
+}
+
 TEST_F(DecodedImageTest, AFailedDecodeOnTheLoaderThreadLeavesNoMemoryBehind) {
     // The sanitizer build checks for leaks when the test ends: SDL's error
     // text of the loader thread must be freed with the thread.
