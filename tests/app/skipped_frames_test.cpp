@@ -15,6 +15,7 @@
 #include "platform/scene/layer.h"
 #include "platform/scene/progress_timer.h"
 #include "platform/scene/sprite.h"
+#include "platform/ui/scroll_view.h"
 #include "support/app_fixture.h"
 
 using namespace stage;
@@ -69,6 +70,10 @@ void snapshot(std::ostream& out, Node& n) {
             putLooks(out, *s);
             putSprite(out, *s);
         }
+    }
+    if (auto* v = dynamic_cast<ScrollView*>(&n)) {
+        out << " bar" << v->scrollBarOpacity() << ' ';
+        put(out, v->scrollBarThumb());
     }
     out << " {\n";
     for (const auto& child : n.getChildren()) {
