@@ -35,7 +35,7 @@ def shi_file(n):
 def build_anthology(out, state, stamps, quiet):
     path = os.path.join(out, "velmora_v3.db")
     kinds, poems = anthology.load(state)
-    key = digest(own_source_digest("anthology.py"), file_digest(*anthology.INPUTS))
+    key = digest(own_source_digest("anthology.py", "anthology_clean.py", "curated.py"), file_digest(*anthology.input_files()))
     if not stamps.fresh(path, key):
         anthology.write_db(path, kinds, poems)
         stamps.record(path, key)
