@@ -19,6 +19,10 @@ import strings_plist  # noqa: E402
 FONTS = {
     "fonts/huawenyuanti.ttf": "/usr/share/fonts/truetype/arphic/ukai.ttc",
     "fonts/system.ttc": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    # Fallbacks for the glyphs the two above lack: the basic plane with extension A,
+    # then the supplementary plane's extensions (Debian's fonts-hanazono).
+    "fonts/fallback_a.ttf": "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf",
+    "fonts/fallback_b.ttf": "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf",
 }
 ART_BUILDER = os.path.join(TOOLS_DIR, "art", "build.py")
 
@@ -77,6 +81,8 @@ def build_strings(out, state, stamps, quiet):
 def build_fonts(out, stamps, quiet):
     for rel, src in FONTS.items():
         dest = os.path.join(out, rel)
+        if not os.path.exists(src):
+            raise ContentError(src, 0, f"font for {rel} is missing; run scripts/setup.sh (Debian fonts)")
         st = os.stat(src)
         key = digest(src, str(st.st_size), str(st.st_mtime_ns))
         if not stamps.fresh(dest, key):
