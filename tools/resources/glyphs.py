@@ -28,9 +28,13 @@ def covered(folder):
         path = os.path.join(fonts_dir, f)
         with open(path, "rb") as fh:
             collection = fh.read(4) == b"ttcf"
-        faces = TTCollection(path, lazy=True).fonts if collection else [TTFont(path, lazy=True)]
-        face = faces[renderer_face([x["name"].getDebugName(1) or "" for x in faces])]
-        points |= set(face.getBestCmap() or {})
+        holder = TTCollection(path, lazy=True) if collection else TTFont(path, lazy=True)
+        try:
+            faces = holder.fonts if collection else [holder]
+            face = faces[renderer_face([x["name"].getDebugName(1) or "" for x in faces])]
+            points |= set(face.getBestCmap() or {})
+        finally:
+            holder.close()
     return points, files
 
 
