@@ -173,7 +173,7 @@ def standard_text(lines, changes, path=TEXTS):
         if joined.count(src) != 1:
             raise ContentError(path, n, f"'{src}' occurs {joined.count(src)} times in the poem, not once")
         joined = joined.replace(src, dst)
-        plain = lambda s: re.sub(r"[，。！？；：、]", "", s)  # noqa: E731
+        plain = lambda s: s.strip("，。！？；：、")  # noqa: E731
         if plain(src) != plain(dst):
             notes.append(f"{plain(dst)}，底本作“{plain(src)}”")
     return joined.split("\x00"), notes
