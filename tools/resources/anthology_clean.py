@@ -150,32 +150,55 @@ def for_poem(table, title, author, kind):
 
 
 def load_texts(path=TEXTS):
-    """{(title, author): [(package, standard, line)]}"""
+    """{(title, author[, form]): [(package, standard, line)]}; a change may also be
+    ('|', a whole line of the complete text, line) or ('note', text, line)."""
     out, key = {}, None
     for n, line in _lines(path):
         if line.startswith("=="):
             key = poem_key(line, path, n)
             if key in out:
-                raise ContentError(path, n, f"'{key[0]} | {key[1]}' appears twice")
+                raise ContentError(path, n, f"'{' | '.join(key)}' appears twice")
             out[key] = []
             continue
         if key is None:
             raise ContentError(path, n, "a change before the first '== TITLE | AUTHOR'")
-        src, dst = _arrow(path, n, line)
-        out[key].append((src, dst, n))
+        if line.startswith("|"):
+            out[key].append(("|", line[1:].strip(), n))
+        elif line.startswith("note:"):
+            out[key].append(("note", line[5:].strip(), n))
+        else:
+            src, dst = _arrow(path, n, line)
+            out[key].append((src, dst, n))
     return out
 
 
+def _han(text):
+    return re.sub(r"[^\u3400-\u4dbf\u4e00-\u9fff]", "", text)
+
+
 def standard_text(lines, changes, path=TEXTS):
-    """The main text with the standard readings, and the variant notes they leave."""
+    """The main text with the standard readings, and the variant notes they leave:
+    a phrase changed in its characters (not only its marks) notes the package's
+    phrase; '|' lines are the whole text where the package's is incomplete."""
     notes, joined = [], "\x00".join(lines)
+    whole = [dst for src, dst, _ in changes if src == "|"]
     for src, dst, n in changes:
+        if src == "note":
+            notes.append(dst)
+            continue
+        if src == "|":
+            continue
         if joined.count(src) != 1:
             raise ContentError(path, n, f"'{src}' occurs {joined.count(src)} times in the poem, not once")
         joined = joined.replace(src, dst)
-        plain = lambda s: s.strip("，。！？；：、")  # noqa: E731
-        if plain(src) != plain(dst):
-            notes.append(f"{plain(dst)}，底本作“{plain(src)}”")
+        if _han(src) != _han(dst):
+            marks = "，。！？；：、"
+            notes.append(f"{dst.strip(marks)}，底本作“{src.strip(marks)}”")
+    if whole:
+        have = _han(joined)
+        if not _han("".join(whole)).startswith(have) and have not in _han("".join(whole)):
+            raise ContentError(path, changes[0][2], "the complete text does not hold the package's text")
+        return whole, notes
     return joined.split("\x00"), notes
 
 

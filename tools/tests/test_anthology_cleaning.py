@@ -85,6 +85,25 @@ class TextHelpers(unittest.TestCase):
             with self.subTest(lines[0]):
                 self.assertEqual(clean.couplets(lines), want)
 
+    def test_standard_text_changes_notes_and_whole_texts(self):
+        lines = ["人生不相见，动如参与商。", "访旧半为鬼，惊呼热中肠。"]
+        cases = [
+            # A reading: the main text changes, the package's reading is the note.
+            ([("半为鬼", "多为鬼", 1)], ["人生不相见，动如参与商。", "访旧多为鬼，惊呼热中肠。"],
+             ["多为鬼，底本作“半为鬼”"]),
+            # Marks only: no note.
+            ([("相见，", "相见。", 1)], ["人生不相见。动如参与商。", "访旧半为鬼，惊呼热中肠。"], []),
+            # The whole text where the package stops early, with our note.
+            ([("note", "补全", 1), ("|", "人生不相见，动如参与商。", 2), ("|", "访旧半为鬼，惊呼热中肠。", 3),
+              ("|", "焉知二十载，重上君子堂。", 4)],
+             ["人生不相见，动如参与商。", "访旧半为鬼，惊呼热中肠。", "焉知二十载，重上君子堂。"], ["补全"]),
+        ]
+        for changes, want_lines, want_notes in cases:
+            with self.subTest(changes[0][1]):
+                self.assertEqual(clean.standard_text(lines, changes), (want_lines, want_notes))
+        with self.assertRaisesRegex(ContentError, "does not hold the package's text"):
+            clean.standard_text(lines, [("|", "另一首诗。", 1)])
+
     def test_variant_notes_in_one_form(self):
         self.assertEqual(clean.variant_notes(["明年一作：年年", "边秋一作:秋边", "回乐\x00一作：回乐", "羞通：馐；直通值"]),
                          ["明年，一作“年年”", "边秋，一作“秋边”", "羞通“馐”", "直通“值”"])
