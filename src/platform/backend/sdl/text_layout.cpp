@@ -139,6 +139,19 @@ TTF_Font* FaceChain::faceFor(uint32_t codePoint) const {
     return primary;
 }
 
+bool providesAll(TTF_Font* face, const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 1;
+        uint32_t cp = decodeAt(text, at, length);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(face, cp)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 std::vector<GlyphRun> splitRuns(const FaceChain& faces, const std::string& line) {
     std::vector<GlyphRun> runs;
     size_t at = 0;

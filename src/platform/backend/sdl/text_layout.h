@@ -24,6 +24,10 @@ struct GlyphRun {
     std::string text;
 };
 
+// True when `face` has a glyph for every character of `text` (so no fallback
+// face need be opened for it).
+bool providesAll(TTF_Font* face, const std::string& text);
+
 // The line cut where the face that draws it changes.
 std::vector<GlyphRun> splitRuns(const FaceChain& faces, const std::string& line);
 

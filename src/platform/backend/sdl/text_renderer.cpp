@@ -92,7 +92,7 @@ Size TextRenderer::measure(const TextStyle& style, const std::string& text, bool
     }
     float f = style.fontSize / float(px);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
-    TextLayout layout = layoutText(FaceChain{font, fonts_.fallbacksFor(file, px)}, text, wrap);
+    TextLayout layout = layoutText(facesFor(font, file, px, text), text, wrap);
     return Size(float(layout.width) * f, float(layout.height) * f);
 }
 
@@ -159,6 +159,15 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
     return tex;
+}
+
+FaceChain TextRenderer::facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
+                                 const std::string& text) {
+    // Most texts need no fallback: open the fallback faces only for those that do.
+    if (!primary || providesAll(primary, text)) {
+        return FaceChain{primary, {}};
+    }
+    return FaceChain{primary, fonts_.fallbacksFor(file, pixelSize)};
 }
 
 TextRenderer::Drawn TextRenderer::render(const Label& label, float scale) {
