@@ -93,6 +93,15 @@ def findings(poems, intros, bios):
             out.append(f"{rel}:{n}: '{key[1]} | {key[2]}' is no {key[0]} poem of the anthology")
         elif not lo <= len(text) <= hi:
             out.append(f"{rel}:{n}: introduction of {len(text)} characters, {lo}–{hi} wanted")
+    # Each introduction says something of its own poem: no sentence shared.
+    said = {}
+    for key, (text, path, n) in intros.items():
+        for sentence in re.split(r"(?<=[。！？])", text):
+            if len(sentence) >= 8:
+                if sentence in said and said[sentence] != key:
+                    out.append(f"'{key[1]} | {key[2]}' and '{said[sentence][1]} | {said[sentence][2]}' "
+                               f"share the sentence '{sentence}'")
+                said.setdefault(sentence, key)
     authors = list(dict.fromkeys(p["D_AUTHOR"] for p in poems))
     for a in authors:
         if a not in bios:

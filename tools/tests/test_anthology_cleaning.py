@@ -206,10 +206,13 @@ class DebrisFixture(TempDir, unittest.TestCase):
 
     def test_check_mode_names_what_the_introductions_lack(self):
         _, poems = anthology.load(self.state, self.src)
-        self.write("c/intros/五言律诗.txt", "== 别诗 | 丙丁\n太短。\n\n== 无题 | 丙丁\n" + "长" * 100 + "\n")
+        self.write("c/intros/五言律诗.txt", "== 别诗 | 丙丁\n太短。\n\n== 无题 | 丙丁\n" + "长" * 100 +
+                   "。全诗写得很好很好。\n")
+        self.write("c/intros/七言绝句.txt", "== 书事 | 甲乙\n" + "另外写一首诗篇。" * 9 + "全诗写得很好很好。\n")
         intros, bios = curated.load(self.src.intros_dir, self.src.poets)
         found = "\n".join(curated.findings(poems, intros, bios))
         self.assertIn("poem 1 书事 | 甲乙 (五言律诗): no introduction", found)
+        self.assertIn("share the sentence '全诗写得很好很好。'", found)
         self.assertIn("introduction of 3 characters", found)
         self.assertIn("'无题 | 丙丁' is no 五言律诗 poem", found)
         self.assertIn("poet 甲乙: no biography", found)
