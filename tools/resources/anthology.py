@@ -156,7 +156,7 @@ def load(state_dir, src=None):
         poems.append({
             "D_ID": number, "D_TITLE": heading, "D_AUTHOR": name,
             "D_KIND": kname, "D_KIND_ID": kinds[-1][0],
-            "lines": body, "D_INTROSHI": BREAK.join(intro),
+            "lines": body, "D_INTROSHI": BREAK.join(intro), "own_intro": bool(own),
         })
     for changed, edits in text_changes.items():
         if changed not in seen:

@@ -43,7 +43,9 @@ def build_anthology(out, state, stamps, quiet):
     if not stamps.fresh(path, key):
         anthology.write_db(path, kinds, poems)
         stamps.record(path, key)
-        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds")
+        own = sum(1 for p in poems if p["own_intro"])
+        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
+                   "introduction (tools/resources/check_intros.py lists the rest)")
     texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
     return {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
