@@ -179,7 +179,8 @@ def _han(text):
 def standard_text(lines, changes, path=TEXTS):
     """The main text with the standard readings, and the variant notes they leave:
     a phrase changed in its characters (not only its marks) notes the package's
-    phrase; '|' lines are the whole text where the package's is incomplete."""
+    phrase; '|' lines are the whole text where the package's is incomplete or
+    joins other poems to it."""
     notes, joined = [], "\x00".join(lines)
     whole = [dst for src, dst, _ in changes if src == "|"]
     for src, dst, n in changes:
@@ -195,9 +196,11 @@ def standard_text(lines, changes, path=TEXTS):
             marks = "，。！？；：、"
             notes.append(f"{dst.strip(marks)}，底本作“{src.strip(marks)}”")
     if whole:
-        have = _han(joined)
-        if not _han("".join(whole)).startswith(have) and have not in _han("".join(whole)):
-            raise ContentError(path, changes[0][2], "the complete text does not hold the package's text")
+        # The whole text completes the package's (which stops early) or is the one
+        # poem the package copies among others.
+        have, want = _han(joined), _han("".join(whole))
+        if have not in want and want not in have:
+            raise ContentError(path, changes[0][2], "the whole text neither holds nor is held by the package's")
         return whole, notes
     return joined.split("\x00"), notes
 

@@ -101,7 +101,10 @@ class TextHelpers(unittest.TestCase):
         for changes, want_lines, want_notes in cases:
             with self.subTest(changes[0][1]):
                 self.assertEqual(clean.standard_text(lines, changes), (want_lines, want_notes))
-        with self.assertRaisesRegex(ContentError, "does not hold the package's text"):
+        # The one poem the package copies among others.
+        self.assertEqual(clean.standard_text(lines, [("|", "访旧半为鬼，惊呼热中肠。", 1)]),
+                         (["访旧半为鬼，惊呼热中肠。"], []))
+        with self.assertRaisesRegex(ContentError, "neither holds nor is held"):
             clean.standard_text(lines, [("|", "另一首诗。", 1)])
 
     def test_variant_notes_in_one_form(self):
