@@ -1,8 +1,11 @@
-"""velmora_v3.db: the three hundred Tang poems of the chinese-poetry package."""
+"""velmora_v3.db: the three hundred Tang poems of the chinese-poetry package, cleaned,
+with our own introductions and biographies where content/anthology/ has them."""
 import json
 import os
 import re
 
+import anthology_clean as clean
+import curated
 from common import CONTENT_DIR, NODE_MODULES, ContentError, opencc_t2s, write_sqlite
 import search_index
 
@@ -13,12 +16,34 @@ TAGGED = os.path.join(PACKAGE, "quantangshi", "唐诗三百首.json")
 KINDS = os.path.join(CONTENT_DIR, "anthology", "kinds.txt")
 LABELS = os.path.join(CONTENT_DIR, "anthology", "intro_labels.txt")
 ALIASES = os.path.join(CONTENT_DIR, "anthology", "author_aliases.txt")
-INPUTS = [POEMS, AUTHORS, TAGGED, KINDS, LABELS, ALIASES]
 
 BREAK = "\\r\\n"  # the four characters the reader turns into line breaks
 NOTE = re.compile(r"[(（][^()（）]*[)）]")
 ASCII_MARKS = str.maketrans({",": "，", "?": "？", "!": "！", ":": "：", ";": "；"})
-BIO_MIN = 120  # characters of biography quoted at least, ended at a full stop
+BIO_MIN = 120  # characters of a package biography quoted at least, ended at a sentence end
+NOT_THEMES = {"唐诗三百首", "隋・唐・五代", "乐府"}
+
+
+class Sources:
+    """Where the anthology's inputs are; tests point it at small fixtures."""
+
+    def __init__(self, **paths):
+        self.poems, self.authors, self.tagged = POEMS, AUTHORS, TAGGED
+        self.kinds, self.labels, self.aliases = KINDS, LABELS, ALIASES
+        self.cleaning, self.tags, self.texts = clean.CLEANING, clean.TAGS, clean.TEXTS
+        self.intros_dir, self.poets = curated.INTROS_DIR, curated.POETS
+        for name, path in paths.items():
+            if not hasattr(self, name):
+                raise TypeError(f"no anthology input '{name}'")
+            setattr(self, name, path)
+
+    def files(self):
+        return [self.poems, self.authors, self.tagged, self.kinds, self.labels, self.aliases,
+                self.cleaning, self.tags, self.texts] + curated.input_files(self.intros_dir, self.poets)
+
+
+def input_files():
+    return Sources().files()
 
 
 def read_colon_file(path):
@@ -45,45 +70,31 @@ def han_key(text):
 def clean_lines(paragraphs):
     """Couplets without the package's variant notes; the notes are returned apart."""
     joined = "\x00".join(paragraphs)
-    notes = [re.sub(r"\s+", "", n[1:-1]) for n in NOTE.findall(joined)]
+    notes = [re.sub(r"[\s\x00]+", "", n[1:-1]) for n in NOTE.findall(joined)]
     body = NOTE.sub("", joined)
     lines = [re.sub(r"\s+", "", p).translate(ASCII_MARKS) for p in body.split("\x00")]
-    return [l for l in lines if l], [n for n in notes if n]
+    return [l for l in lines if l], [n.translate(ASCII_MARKS) for n in notes if n]
 
 
-def short_bio(desc):
-    """The opening of the package's biography, ended at a full stop outside quotes."""
-    out, depth = "", 0
-    for ch in desc or "":
-        out += ch
-        depth += {"“": 1, "「": 1, "”": -1, "」": -1}.get(ch, 0)
-        if ch == "。" and depth <= 0 and len(out) >= BIO_MIN:
-            break
-        if ch in "”」" and depth <= 0 and out[-2:-1] == "。" and len(out) >= BIO_MIN:
-            break
-    return out
-
-
-def themes(tags, kind_names):
-    skip = set(kind_names) | {"唐诗三百首", "隋・唐・五代", "乐府"}
-    out = []
-    for t in tags:
-        if t in skip or t.endswith("辞") or "年级" in t or "册" in t or "古诗" in t or t in out:
-            continue
-        out.append(t)
-    return out
-
-
-def load(state_dir):
+def load(state_dir, src=None):
     """Returns (kinds [(num, name)], poems [dict]) in simplified characters."""
-    with open(POEMS, encoding="utf-8") as f:
+    src = src or Sources()
+    with open(src.poems, encoding="utf-8") as f:
         book = json.load(f)
-    with open(AUTHORS, encoding="utf-8") as f:
+    with open(src.authors, encoding="utf-8") as f:
         authors = json.load(f)
-    with open(TAGGED, encoding="utf-8") as f:
+    with open(src.tagged, encoding="utf-8") as f:
         tagged = json.load(f)
-    kind_text = {name: (text, n) for name, text, n in read_colon_file(KINDS)}
-    labels = {name: text for name, text, _ in read_colon_file(LABELS)}
+    kind_text = {}
+    for name, text, n in read_colon_file(src.kinds):
+        if text[-1] != "。" or any(c in text[:-1] for c in "。！？"):
+            raise ContentError(src.kinds, n, "explain the verse form in one sentence")
+        kind_text[name] = text
+    labels = {name: text for name, text, _ in read_colon_file(src.labels)}
+    rules = clean.load_cleaning(src.cleaning)
+    tag_rules = clean.load_tags(src.tags)
+    text_changes = clean.load_texts(src.texts)
+    intros, poet_bios = curated.load(src.intros_dir, src.poets)
 
     raw = []
     for group in book["content"]:
@@ -93,7 +104,7 @@ def load(state_dir):
     bios = {}
     for a in authors:
         bios.setdefault(a["name"], a.get("desc") or "")
-    for name, filed_as, _ in read_colon_file(ALIASES):
+    for name, filed_as, _ in read_colon_file(src.aliases):
         bios[name] = bios.get(filed_as, "")
     tags_by_line, tags_by_title = {}, {}
     for t in tagged:
@@ -101,39 +112,60 @@ def load(state_dir):
             tags_by_line.setdefault((t["author"], han_key(t["paragraphs"][0])), t.get("tags", []))
         tags_by_title.setdefault((t["author"], t["title"]), t.get("tags", []))
 
+    def tags_of(title, author, lines):
+        return tags_by_line.get((author, han_key(lines[0]))) or tags_by_title.get((author, title), [])
+
     # One opencc run for every text that reaches the database.
     texts = []
     for kind, title, author, lines, notes in raw:
-        texts += [kind, title, author, short_bio(bios.get(author, ""))] + lines + notes
-        tags = tags_by_line.get((author, han_key(lines[0]))) or tags_by_title.get((author, title), [])
-        texts += tags
-    simple = dict(zip(texts, opencc_t2s(texts, state_dir)))
+        texts += [kind, title, author, bios.get(author, "")] + lines + notes + tags_of(title, author, lines)
+    converted = dict(zip(texts, opencc_t2s(texts, state_dir)))
 
-    kinds, poems = [], []
+    def simple(t):
+        return clean.apply_rules(clean.drop_editor_brackets(converted[t]), rules["every text"])
+
+    kinds, poems, seen = [], [], set()
     for number, (kind, title, author, lines, notes) in enumerate(raw, 1):
-        kname = simple[kind]
+        kname = simple(kind)
         if kname not in kind_text:
-            raise ContentError(KINDS, 0, f"no explanation for the verse form '{kname}'")
+            raise ContentError(src.kinds, 0, f"no explanation for the verse form '{kname}'")
         if not kinds or kinds[-1][1] != kname:
             if any(k[1] == kname for k in kinds):
-                raise ContentError(POEMS, 0, f"verse form '{kname}' is not contiguous")
+                raise ContentError(src.poems, 0, f"verse form '{kname}' is not contiguous")
             kinds.append((len(kinds) + 1, kname))
-        tags = tags_by_line.get((author, han_key(lines[0]))) or tags_by_title.get((author, title), [])
-        bio = simple[short_bio(bios.get(author, ""))] or labels["no_bio"]
-        kind_names = [k for k in kind_text]
-        theme = themes([simple[t] for t in tags], kind_names)
-        intro = [labels["kind"] + kname + "：" + kind_text[kname][0],
-                 labels["author"] + simple[author] + "：" + bio]
+        heading, name = simple(title), simple(author)
+        seen |= {(heading, name), (heading, name, kname)}
+        body, std_notes = clean.standard_text(clean.couplets([simple(l) for l in lines]),
+                                              clean.for_poem(text_changes, heading, name, kname) or [],
+                                              src.texts)
+        if name in poet_bios:
+            bio = poet_bios[name][0]
+        else:
+            bio = clean.whole_sentences(clean.clean_biography(converted[bios.get(author, "")], rules),
+                                        BIO_MIN)
+        theme = tag_rules.themes((heading, name, kname), [simple(t) for t in tags_of(title, author, lines)],
+                                 skip=set(kind_text) | NOT_THEMES)
+        variants = list(dict.fromkeys(clean.variant_notes([simple(n) for n in notes]) + std_notes))
+        own = intros.get((kname, heading, name))
+        intro = [labels["poem"] + own[0]] if own else []
+        intro.append(labels["author"] + name + "：" + (bio or labels["no_bio"]))
+        intro.append(labels["kind"] + kind_text[kname])
         if theme:
             intro.append(labels["themes"] + "、".join(theme))
-        if notes:
-            intro.append(labels["variants"] + "；".join(simple[n] for n in notes))
+        if variants:
+            intro.append(labels["variants"] + "；".join(variants) + "。")
         poems.append({
-            "D_ID": number, "D_TITLE": simple[title], "D_AUTHOR": simple[author],
+            "D_ID": number, "D_TITLE": heading, "D_AUTHOR": name,
             "D_KIND": kname, "D_KIND_ID": kinds[-1][0],
-            "lines": [simple[l] for l in lines],
-            "D_INTROSHI": BREAK.join(intro),
+            "lines": body, "D_INTROSHI": BREAK.join(intro), "own_intro": bool(own),
         })
+    for changed, edits in text_changes.items():
+        if changed not in seen:
+            raise ContentError(src.texts, edits[0][2] if edits else 0,
+                               f"no poem '{' | '.join(changed)}' in the anthology")
+    for key in tag_rules.poems:
+        if key not in seen:
+            raise ContentError(src.tags, 0, f"no poem '{' | '.join(key)}' in the anthology")
     return kinds, poems
 
 

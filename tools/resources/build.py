@@ -19,6 +19,10 @@ import strings_plist  # noqa: E402
 FONTS = {
     "fonts/huawenyuanti.ttf": "/usr/share/fonts/truetype/arphic/ukai.ttc",
     "fonts/system.ttc": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    # Fallbacks for the glyphs the two above lack: the basic plane with extension A,
+    # then the supplementary plane's extensions (Debian's fonts-hanazono).
+    "fonts/fallback_a.ttf": "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf",
+    "fonts/fallback_b.ttf": "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf",
 }
 ART_BUILDER = os.path.join(TOOLS_DIR, "art", "build.py")
 
@@ -35,11 +39,14 @@ def shi_file(n):
 def build_anthology(out, state, stamps, quiet):
     path = os.path.join(out, "velmora_v3.db")
     kinds, poems = anthology.load(state)
-    key = digest(own_source_digest("anthology.py", "search_index.py"), file_digest(*anthology.INPUTS))
+    key = digest(own_source_digest("anthology.py", "anthology_clean.py", "curated.py", "search_index.py"),
+                 file_digest(*anthology.input_files()))
     if not stamps.fresh(path, key):
         anthology.write_db(path, kinds, poems)
         stamps.record(path, key)
-        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds")
+        own = sum(1 for p in poems if p["own_intro"])
+        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
+                   "introduction (tools/resources/check_intros.py lists the rest)")
     texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
     return {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
@@ -77,6 +84,8 @@ def build_strings(out, state, stamps, quiet):
 def build_fonts(out, stamps, quiet):
     for rel, src in FONTS.items():
         dest = os.path.join(out, rel)
+        if not os.path.exists(src):
+            raise ContentError(src, 0, f"font for {rel} is missing; run scripts/setup.sh (Debian fonts)")
         st = os.stat(src)
         key = digest(src, str(st.st_size), str(st.st_mtime_ns))
         if not stamps.fresh(dest, key):

@@ -7,6 +7,7 @@ import subprocess
 from common import CONTENT_DIR, NODE_MODULES, ContentError, file_digest, write_atomic
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
+PARTICLES = os.path.join(CONTENT_DIR, "pinyin", "particles.txt")
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pinyin_pro.js")
 
 TONE_MARKS = "āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ"
@@ -24,8 +25,33 @@ def has_tone(syllable):
     return bool(_TONED.search(syllable))
 
 
-def load_corrections(path=CORRECTIONS):
+def load_particles(path=PARTICLES):
+    """{character: its neutral syllable} of the particles recitation keeps neutral."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            parts = line.split()
+            if len(parts) != 2 or len(parts[0]) != 1 or not is_han(parts[0]):
+                raise ContentError(path, n, "expected 'CHARACTER syllable'")
+            if not SYLLABLE.match(parts[1]) or has_tone(parts[1]):
+                raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
+            out[parts[0]] = parts[1]
+    return out
+
+
+def spoken_ok(ch, syllable, particles):
+    """A reading recitation can speak: tone-marked, or a particle's neutral one."""
+    return bool(SYLLABLE.match(syllable)) and (has_tone(syllable) or particles.get(ch) == syllable)
+
+
+def load_corrections(path=CORRECTIONS, particles=None):
     """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
+    particles = load_particles() if particles is None else particles
     entries = {}
     if not os.path.exists(path):
         return []
@@ -41,9 +67,10 @@ def load_corrections(path=CORRECTIONS):
             if len(syllables) != len(phrase):
                 raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
                                    f"{len(syllables)} syllables")
-            for s in syllables:
-                if not SYLLABLE.match(s) or not has_tone(s):
-                    raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable")
+            for ch, s in zip(phrase, syllables):
+                if not spoken_ok(ch, s, particles):
+                    raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
+                                       " (nor the neutral one of a particle)")
             if phrase in entries:
                 raise ContentError(path, n, f"'{phrase}' is listed twice")
             entries[phrase] = syllables
@@ -78,10 +105,10 @@ def _pinyin_pro(texts, state_dir):
     return [cache[t] for t in texts]
 
 
-def full_tone(syllable, alone):
+def full_tone(syllable, alone, particle=None):
     """Recitation reads every syllable with a full tone: a neutral one takes the
-    character's own first toned reading."""
-    if has_tone(syllable):
+    character's own first toned reading, except a particle's neutral reading."""
+    if has_tone(syllable) or (particle and syllable == particle):
         return syllable
     for r in alone:
         if has_tone(r):
@@ -104,20 +131,22 @@ def apply_corrections(chars, syllables, corrections):
     return syllables
 
 
-def readings(texts, state_dir, corrections=None, where=None):
+def readings(texts, state_dir, corrections=None, where=None, particles=None):
     """For each text, a list of (character, syllable); syllable is '' for a non-Han mark.
 
     where(i) names the source of text i for error messages ((path, line))."""
+    if particles is None:
+        particles = load_particles()
     if corrections is None:
-        corrections = load_corrections()
+        corrections = load_corrections(particles=particles)
     results = []
     for i, chars in enumerate(_pinyin_pro(list(texts), state_dir)):
         # Python indexes by code point like the JS iteration of pinyin-pro.
         cs = [c[0] for c in chars]
-        sy = [full_tone(c[1], c[2]) if c[1] else "" for c in chars]
+        sy = [full_tone(c[1], c[2], particles.get(c[0])) if c[1] else "" for c in chars]
         sy = apply_corrections(cs, sy, corrections)
         for ch, s in zip(cs, sy):
-            if is_han(ch) and not (SYLLABLE.match(s) and has_tone(s)):
+            if is_han(ch) and not spoken_ok(ch, s, particles):
                 path, line = where(i) if where else ("?", 0)
                 raise ContentError(path, line, f"no tone-marked reading for '{ch}' in "
                                    f"'{texts[i]}'; add it to content/pinyin/corrections.txt")
@@ -134,7 +163,8 @@ def speech_text(pairs):
     out = []
     for ch, s in pairs:
         if s:
-            out.append(s)
+            # espeak-ng reads a syllable without a mark in whatever tone; 5 is the neutral one.
+            out.append(s if has_tone(s) else s + "5")
         elif ch in PAUSE_SHORT and out and out[-1][-1] not in ",.":
             out[-1] += ","
         elif (ch in PAUSE_LONG or ch == "#" or ch == "\n") and out and out[-1][-1] not in ",.":

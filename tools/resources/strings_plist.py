@@ -9,7 +9,7 @@ import pinyin
 import validate
 
 UI = os.path.join(CONTENT_DIR, "ui", "strings.txt")
-INPUTS = [UI] + games.INPUTS + [pinyin.CORRECTIONS]
+INPUTS = [UI] + games.INPUTS + [pinyin.CORRECTIONS, pinyin.PARTICLES]
 KEY = re.compile(r"^[A-Za-z0-9_]+$")
 
 

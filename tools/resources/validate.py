@@ -10,6 +10,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT_DIR, ContentError  # noqa: E402
+import anthology_clean as clean  # noqa: E402
+import glyphs  # noqa: E402
 
 NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
 RANGE = re.compile(r"\{(\d+)\.\.(\d+)\}")
@@ -99,6 +101,7 @@ def check_anthology(folder, err):
     rows = db.execute("SELECT D_ID, D_TITLE, D_AUTHOR, D_KIND, D_KIND_ID, D_SHI, D_INTROSHI FROM t_shi ORDER BY D_ID").fetchall()
     err.check([r[0] for r in rows] == list(range(1, ANTHOLOGY_POEMS + 1)),
               f"velmora_v3.db: D_ID must run 1..{ANTHOLOGY_POEMS}, found {len(rows)} rows")
+    check_anthology_texts([(r[0], r[1], r[5], r[6]) for r in rows], err)
     used = set()
     for pid, title, author, kind, kid, shi, intro in rows:
         used.add(kid)
@@ -114,6 +117,8 @@ def check_anthology(folder, err):
     sample = "\n".join(f"{r[1]}{r[2]}{r[5]}" for r in rows)
     again = subprocess.run(["opencc", "-c", "t2s.json"], input=sample, capture_output=True,
                            text=True).stdout
+    # Our cleaning undoes what the conversion gets wrong; it may differ there.
+    again = clean.apply_rules(again, clean.load_cleaning()["every text"])
     if again.rstrip("\n") != sample:
         bad = [a for a, b in zip(sample.split("\n"), again.split("\n")) if a != b]
         err(f"velmora_v3.db: {len(bad)} poems still hold traditional characters, e.g. {bad[0][:30]}")
@@ -252,6 +257,32 @@ def check_strings(s, err):
             err.check(v == w, f"strings.plist: {k} holds traditional characters ('{v}' -> '{w}')")
 
 
+def check_glyphs(folder, err):
+    """Every character any screen can show is drawn by a bundled font."""
+    try:
+        missing, files = glyphs.uncovered(folder)
+    except ImportError:
+        err("the glyph check needs fontTools (Debian package python3-fonttools)")
+        return
+    if not err.check(files, "no font in fonts/: nothing can be drawn"):
+        return
+    for ch, where, count in missing:
+        err(f"no bundled font draws '{ch}' (U+{ord(ch):04X}), shown in {where}"
+            + (f" and {count - 1} more places" if count > 1 else ""))
+
+
+def check_anthology_texts(rows, err):
+    """What the cleaning must have removed from the anthology."""
+    for pid, title, shi, intro in rows:
+        where = f"velmora_v3.db: poem {pid} {title}"
+        for debris in ("干符", "干宁", "干元", "干封", "[", "]", "补诗", "\x00"):
+            err.check(debris not in shi + intro, f"{where}: '{debris}' left in the text")
+        err.check(not any(ord(c) < 32 for c in shi + intro), f"{where}: a control character")
+        sentences = [s for s in re.split(r"(?<=[。！？])", intro) if len(s) >= 8]
+        doubled = sorted({s for s in sentences if sentences.count(s) > 1})
+        err.check(not doubled, f"{where}: printed twice: {doubled[0] if doubled else ''}")
+
+
 def count_clips(folder):
     n = 0
     for root, _, fs in os.walk(folder):
@@ -284,6 +315,7 @@ def validate(folder, names=NAMES):
         check_strings(strings, err)
     poems = check_anthology(folder, err)
     ancient, clips = check_gushici(folder, err)
+    check_glyphs(folder, err)
     for rel in clips:
         check_file(folder, rel, err)
     counts = {

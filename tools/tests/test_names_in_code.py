@@ -7,7 +7,8 @@ import helpers  # noqa: F401
 from common import REPO_DIR
 import validate
 
-LITERAL = re.compile(r'"([A-Za-z0-9_/]+\.(?:png|mp3|wav|db|plist|ttf|ttc))"')
+# Relative names only: an absolute path is a system file, not a resource.
+LITERAL = re.compile(r'"([A-Za-z0-9_][A-Za-z0-9_/]*\.(?:png|mp3|wav|db|plist|ttf|ttc))"')
 
 
 def names_in_source(root):

@@ -41,6 +41,11 @@ FAMOUS = [
     ("越人语天姥", "yuè rén yǔ tiān mǔ"),
     ("山重水复疑无路", "shān chóng shuǐ fù yí wú lù"),
     ("万牛回首丘山重", "wàn niú huí shǒu qiū shān zhòng"),
+    # Particles keep their neutral tone; the same characters as words keep a full one.
+    ("守着窗儿", "shǒu zhe chuāng ér"),
+    ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
+    ("铁衣冷难着", "tiě yī lěng nán zhuó"),
+    ("直道相思了无益", "zhí dào xiāng sī liǎo wú yì"),
 ]
 
 
@@ -61,6 +66,10 @@ class Readings(TempDir, unittest.TestCase):
         self.assertEqual(pinyin.speech_text(pairs),
                          "chuáng qián míng yuè guāng, yí shì dì shàng shuāng.")
 
+    def test_neutral_particles_are_spoken_in_the_neutral_tone(self):
+        (pairs,) = pinyin.readings(["守着窗儿。"], self.state)
+        self.assertEqual(pinyin.speech_text(pairs), "shǒu zhe5 chuāng ér.")
+
     def test_character_without_reading_is_an_error(self):
         with self.assertRaisesRegex(Exception, "no tone-marked reading for '䲡'"):
             pinyin.readings(["䲡鱼"], self.state, corrections=[])
@@ -68,11 +77,18 @@ class Readings(TempDir, unittest.TestCase):
 
 class Rules(unittest.TestCase):
     def test_full_tone_takes_the_first_toned_reading(self):
-        cases = [("zi", ["zǐ"], "zǐ"), ("shang", ["shang", "shàng"], "shàng"),
-                 ("hǎo", ["hào"], "hǎo"), ("de", [], "de")]
-        for syllable, alone, want in cases:
+        cases = [("zi", ["zǐ"], None, "zǐ"), ("shang", ["shang", "shàng"], None, "shàng"),
+                 ("hǎo", ["hào"], None, "hǎo"), ("de", [], None, "de"),
+                 ("le", ["le", "liǎo"], "le", "le"), ("zhe", ["zhe", "zhuó"], "le", "zhuó")]
+        for syllable, alone, particle, want in cases:
             with self.subTest(syllable):
-                self.assertEqual(pinyin.full_tone(syllable, alone), want)
+                self.assertEqual(pinyin.full_tone(syllable, alone, particle), want)
+
+    def test_corrections_take_a_neutral_syllable_only_for_a_particle(self):
+        particles = {"着": "zhe"}
+        self.assertTrue(pinyin.spoken_ok("着", "zhe", particles))
+        self.assertFalse(pinyin.spoken_ok("者", "zhe", particles))
+        self.assertFalse(pinyin.spoken_ok("着", "zhuo", particles))
 
     def test_longer_phrase_wins_and_every_occurrence_is_fixed(self):
         corrections = sorted([("斜", ["xié"]), ("径斜", ["jìng", "xiá"])], key=lambda e: -len(e[0]))

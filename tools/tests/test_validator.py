@@ -147,3 +147,64 @@ class Names(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class GlyphChecks(TempDir, unittest.TestCase):
+    """Every character shown is drawn by a bundled font; the fixture folder links the
+    fonts the builder bundles."""
+
+    def setUp(self):
+        import build
+        import plistlib
+        self.tmp = self.make_temp()
+        os.makedirs(os.path.join(self.tmp, "fonts"))
+        for rel, src in build.FONTS.items():
+            os.symlink(src, os.path.join(self.tmp, rel))
+        def plist(data):
+            with open(os.path.join(self.tmp, "strings.plist"), "wb") as f:
+                plistlib.dump(data, f)
+        self.plist = plist
+
+    def test_a_character_no_font_has_fails_and_extension_planes_pass(self):
+        # 𪭢 (extension B) and 㧑 (extension A): drawn only by the fallback fonts.
+        self.plist({"ok": "床前明月光 𪭢㧑 100%", "bad": "诗\U000F0001"})
+        errs = errors_of(validate.check_glyphs, self.tmp)
+        self.assertEqual(len(errs), 1, errs)
+        self.assertIn("U+F0001", errs[0])
+        self.assertIn("strings.plist: bad", errs[0])
+
+    def test_database_texts_are_checked_too(self):
+        self.plist({"ok": "诗"})
+        db = sqlite3.connect(os.path.join(self.tmp, "gushici.db"))
+        db.execute("CREATE TABLE t_author (id INTEGER, d_jianjie TEXT)")
+        db.execute("INSERT INTO t_author VALUES (1, '生平\U000F0002')")
+        db.commit()
+        db.close()
+        errs = errors_of(validate.check_glyphs, self.tmp)
+        self.assertTrue(any("gushici.db: t_author row 1 d_jianjie" in e for e in errs), errs)
+
+    def test_without_fonts_nothing_passes(self):
+        for f in os.listdir(os.path.join(self.tmp, "fonts")):
+            os.unlink(os.path.join(self.tmp, "fonts", f))
+        self.plist({"ok": "诗"})
+        self.assertTrue(errors_of(validate.check_glyphs, self.tmp))
+
+
+class AnthologyDebris(TempDir, unittest.TestCase):
+    def setUp(self):
+        self.tmp = self.make_temp()
+
+    def test_left_debris_is_found(self):
+        clean_intro = "【作者】甲：甲，长安人。官至刺史，有集十卷。"
+        cases = [
+            ("era name", clean_intro + "干符中卒。", "'干符'"),
+            ("bracket", clean_intro.replace("官至", "官[至]至"), "'['"),
+            ("supplement", clean_intro + "补诗一首。", "'补诗'"),
+            ("doubled", clean_intro + "甲，长安人。官至刺史，有集十卷。", "printed twice"),
+            ("control", clean_intro + "\x00", "control character"),
+        ]
+        self.assertEqual(errors_of(validate.check_anthology_texts, [(1, "题", "诗。", clean_intro)]), [])
+        for name, intro, expect in cases:
+            with self.subTest(name):
+                errs = errors_of(validate.check_anthology_texts, [(1, "题", "诗。", intro)])
+                self.assertTrue(any(expect in e for e in errs), errs)

@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kSystemResource = "fonts/system.ttc";
 constexpr const char* kSystemFallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// Fonts with the rare characters and the extension planes: the resource folder's
+// copies, else the system's (Debian's fonts-hanazono).
+constexpr std::pair<const char*, const char*> kWideFallbacks[] = {
+    {"fonts/fallback_a.ttf", "/usr/share/fonts/truetype/hanazono/HanaMinA.ttf"},
+    {"fonts/fallback_b.ttf", "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf"},
+};
 
 bool exists(const std::string& path) {
     std::error_code ec;
@@ -57,6 +63,42 @@ std::string FontLibrary::systemFile() {
     }
     systemFile_ = found;
     return found;
+}
+
+const std::vector<std::string>& FontLibrary::fallbackFiles() {
+    if (fallbacksFound_) {
+        return fallbackFiles_;
+    }
+    fallbacksFound_ = true;
+    if (!systemFile().empty()) {
+        fallbackFiles_.push_back(systemFile());
+    }
+    for (const auto& [resource, system] : kWideFallbacks) {
+        std::string found;
+        if (Platform::exists()) {
+            found = Platform::get().files().fullPathForFilename(resource);
+        }
+        if (found.empty() && exists(system)) {
+            found = system;
+        }
+        if (!found.empty()) {
+            fallbackFiles_.push_back(found);
+        }
+    }
+    return fallbackFiles_;
+}
+
+std::vector<TTF_Font*> FontLibrary::fallbacksFor(const std::string& file, int pixelSize) {
+    std::vector<TTF_Font*> out;
+    for (const std::string& f : fallbackFiles()) {
+        if (f == file) {
+            continue;
+        }
+        if (TTF_Font* font = get(f, pixelSize)) {
+            out.push_back(font);
+        }
+    }
+    return out;
 }
 
 std::string FontLibrary::fileFor(const std::string& font, bool isFontFile) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace stage::sdl {
 
@@ -22,15 +23,22 @@ class FontLibrary {
     std::string fileFor(const std::string& font, bool isFontFile);
     // Null when the file cannot be opened.
     TTF_Font* get(const std::string& file, int pixelSize);
+    // The faces that draw what `file` lacks, at the same size, in the order they
+    // are tried: the system face, then the wide-coverage fallback fonts. The
+    // library owns them; they live until clear().
+    std::vector<TTF_Font*> fallbacksFor(const std::string& file, int pixelSize);
     void clear();
 
   private:
     std::string systemFile();
+    const std::vector<std::string>& fallbackFiles();
     int faceIndex(const std::string& file);
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, int> faces_;
     std::string systemFile_;
+    std::vector<std::string> fallbackFiles_;
+    bool fallbacksFound_ = false;
 };
 
 }  // namespace stage::sdl

@@ -99,7 +99,81 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
     }
 }
 
+// The code point at `at` and the byte length of its UTF-8 form; a malformed
+// byte reads as itself, one byte long.
+uint32_t decodeAt(const std::string& s, size_t at, size_t& length) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char lead = byte(at);
+    size_t n = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 1;
+    if (n == 1 || at + n > s.size()) {
+        length = 1;
+        return lead;
+    }
+    uint32_t cp = lead & (0x7F >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            length = 1;
+            return lead;
+        }
+        cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    length = n;
+    return cp;
+}
+
 }  // namespace
+
+TTF_Font* FaceChain::faceFor(uint32_t codePoint) const {
+    if (!primary || TTF_GlyphIsProvided32(primary, codePoint) || codePoint < 0x20) {
+        return primary;
+    }
+    for (TTF_Font* f : fallbacks) {
+        if (f && TTF_GlyphIsProvided32(f, codePoint)) {
+            return f;
+        }
+    }
+    return primary;
+}
+
+bool providesAll(TTF_Font* face, const std::string& text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 1;
+        uint32_t cp = decodeAt(text, at, length);
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(face, cp)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::vector<GlyphRun> splitRuns(const FaceChain& faces, const std::string& line) {
+    std::vector<GlyphRun> runs;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t length = 1;
+        TTF_Font* face = faces.faceFor(decodeAt(line, at, length));
+        if (runs.empty() || runs.back().face != face) {
+            runs.push_back({face, {}});
+        }
+        runs.back().text.append(line, at, length);
+        at += length;
+    }
+    return runs;
+}
+
+int lineWidth(const FaceChain& faces, const std::string& line) {
+    int total = 0;
+    for (const GlyphRun& run : splitRuns(faces, line)) {
+        total += lineWidth(run.face, run.text);
+    }
+    return total;
+}
 
 int lineWidth(TTF_Font* font, const std::string& line) {
     if (line.empty()) {
@@ -111,7 +185,12 @@ int lineWidth(TTF_Font* font, const std::string& line) {
 }
 
 TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth) {
+    return layoutText(FaceChain{font, {}}, text, wrapWidth);
+}
+
+TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth) {
     TextLayout layout;
+    TTF_Font* font = faces.primary;
     if (!font || text.empty()) {
         return layout;
     }
@@ -134,7 +213,7 @@ TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth) {
         start = nl + 1;
     }
     for (auto& line : layout.lines) {
-        layout.width = std::max(layout.width, lineWidth(font, line));
+        layout.width = std::max(layout.width, lineWidth(faces, line));
     }
     layout.lineSkip = TTF_FontLineSkip(font);
     layout.height = int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(font);

@@ -2,10 +2,34 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace stage::sdl {
+
+// A face and the faces that draw, glyph by glyph, what it lacks. Non-owning:
+// the faces belong to the FontLibrary and outlive the layout.
+struct FaceChain {
+    TTF_Font* primary = nullptr;
+    std::vector<TTF_Font*> fallbacks;
+
+    // The first face that has the glyph; the primary (its missing-glyph box) when none has.
+    TTF_Font* faceFor(uint32_t codePoint) const;
+};
+
+// A piece of a line drawn with one face.
+struct GlyphRun {
+    TTF_Font* face = nullptr;
+    std::string text;
+};
+
+// True when `face` has a glyph for every character of `text` (so no fallback
+// face need be opened for it).
+bool providesAll(TTF_Font* face, const std::string& text);
+
+// The line cut where the face that draws it changes.
+std::vector<GlyphRun> splitRuns(const FaceChain& faces, const std::string& line);
 
 // Text broken into lines, in the pixels of the face it was laid out with.
 struct TextLayout {
@@ -18,8 +42,10 @@ struct TextLayout {
 // Breaks at newlines and, when `wrapWidth` > 0, wherever a line would grow
 // wider: between any two Chinese characters, at spaces inside Latin words.
 TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth);
+TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth);
 
 // Width of one line in the face's pixels.
 int lineWidth(TTF_Font* font, const std::string& line);
+int lineWidth(const FaceChain& faces, const std::string& line);
 
 }  // namespace stage::sdl

@@ -20,6 +20,47 @@ int designPixels(float fontSize) {
     return std::max(1, int(std::lround(fontSize)));
 }
 
+// One line, each run in the face that has its glyphs, the runs sharing the
+// primary face's baseline. The caller frees the surface.
+SDL_Surface* renderLine(const FaceChain& faces, const std::string& line, SDL_Color colour) {
+    std::vector<GlyphRun> runs = splitRuns(faces, line);
+    if (runs.size() == 1) {
+        return TTF_RenderUTF8_Blended(runs[0].face, line.c_str(), colour);
+    }
+    int ascent = TTF_FontAscent(faces.primary);
+    int width = 0, height = TTF_FontHeight(faces.primary);
+    std::vector<SDL_Surface*> pieces;
+    for (const GlyphRun& run : runs) {
+        SDL_Surface* piece = TTF_RenderUTF8_Blended(run.face, run.text.c_str(), colour);
+        pieces.push_back(piece);
+        if (piece) {
+            width += piece->w;
+            height = std::max(height, ascent - TTF_FontAscent(run.face) + piece->h);
+        }
+    }
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, colour.r, colour.g, colour.b, 0));
+    }
+    int x = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!pieces[i]) {
+            continue;
+        }
+        if (out) {
+            // Copy the run's pixels with their cover, so runs never blend into each other.
+            SDL_SetSurfaceBlendMode(pieces[i], SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x, std::max(0, ascent - TTF_FontAscent(runs[i].face)), pieces[i]->w,
+                         pieces[i]->h};
+            SDL_BlitSurface(pieces[i], nullptr, out, &dst);
+        }
+        x += pieces[i]->w;
+        SDL_FreeSurface(pieces[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
@@ -51,7 +92,7 @@ Size TextRenderer::measure(const TextStyle& style, const std::string& text, bool
     }
     float f = style.fontSize / float(px);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
-    TextLayout layout = layoutText(font, text, wrap);
+    TextLayout layout = layoutText(facesFor(font, file, px, text), text, wrap);
     return Size(float(layout.width) * f, float(layout.height) * f);
 }
 
@@ -68,7 +109,9 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
     }
     float f = style.fontSize / float(px0);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
-    TextLayout layout = layoutText(design, label.getString(), wrap);
+    TextLayout layout =
+        layoutText(FaceChain{design, fonts_.fallbacksFor(file, px0)}, label.getString(), wrap);
+    FaceChain faces{font, fonts_.fallbacksFor(file, pixelSize)};
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
@@ -87,7 +130,7 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
     const SDL_Color white{255, 255, 255, 255};
     for (const auto& line : layout.lines) {
         if (!line.empty()) {
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+            SDL_Surface* glyphs = renderLine(faces, line, white);
             if (glyphs) {
                 int x = 0;
                 if (style.hAlign == TextHAlign::Center) {
@@ -116,6 +159,15 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     }
     return tex;
+}
+
+FaceChain TextRenderer::facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
+                                 const std::string& text) {
+    // Most texts need no fallback: open the fallback faces only for those that do.
+    if (!primary || providesAll(primary, text)) {
+        return FaceChain{primary, {}};
+    }
+    return FaceChain{primary, fonts_.fallbacksFor(file, pixelSize)};
 }
 
 TextRenderer::Drawn TextRenderer::render(const Label& label, float scale) {

@@ -7,6 +7,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/font_library.h"
+#include "platform/backend/sdl/text_layout.h"
 
 namespace stage {
 class Label;
@@ -46,6 +47,8 @@ class TextRenderer {
         unsigned long lastUsed = 0;
     };
     SDL_Texture* compose(const Label& label, const std::string& file, int pixelSize, int w, int h);
+    FaceChain facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
+                       const std::string& text);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;

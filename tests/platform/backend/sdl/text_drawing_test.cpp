@@ -150,3 +150,60 @@ TEST_F(SdlTest, WrappingKeepsClosingMarksOffALineStartAndOpeningMarksOffItsEnd) 
         }
     }
 }
+
+// 𪭢 (an extension-plane character) is missing from the system face; the
+// fallback fonts draw it. U+F0001 (private use) no font draws.
+constexpr const char* kRare = "\xF0\xAA\xAD\xA2";
+constexpr const char* kNoFont = "\xF3\xB0\x80\x81";
+
+TEST_F(SdlTest, AGlyphTheFaceLacksComesFromAFallbackFace) {
+    sdl::FontLibrary fonts;
+    std::string file = fonts.fileFor("Arial", false);
+    TTF_Font* primary = fonts.get(file, 20);
+    ASSERT_NE(primary, nullptr);
+    sdl::FaceChain chain{primary, fonts.fallbacksFor(file, 20)};
+    ASSERT_FALSE(chain.fallbacks.empty()) << "no fallback font (Debian fonts-hanazono) found";
+    std::string line = std::string("床") + kRare + "前";
+    std::vector<sdl::GlyphRun> runs = sdl::splitRuns(chain, line);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].face, primary);
+    EXPECT_NE(runs[1].face, primary);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(runs[1].face, 0x2AB62));
+    EXPECT_EQ(runs[1].text, kRare);
+    EXPECT_EQ(runs[2].face, primary);
+    // Glyphs no font has stay with the primary face, and text the primary
+    // face draws is one run.
+    EXPECT_EQ(sdl::splitRuns(chain, kNoFont).front().face, primary);
+    EXPECT_EQ(sdl::splitRuns(chain, "床前明月光").size(), 1u);
+    // The fallback glyph takes the room of about one character.
+    int em = sdl::lineWidth(primary, "床");
+    EXPECT_NEAR(sdl::lineWidth(chain, line), 3 * em, em / 2);
+}
+
+TEST_F(SdlTest, AFallbackGlyphIsDrawnWhereTheFaceWouldDrawABox) {
+    auto ink = [&](const char* text) {
+        auto s = scene();
+        auto label = Label::createWithSystemFont(text, "Arial", 60);
+        label->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+        s->addChild(label);
+        draw(*s);
+        Rect box = label->worldBoundingBox();
+        std::vector<int> pixels;
+        for (int y = int(box.minY()); y < int(box.maxY()); ++y) {
+            for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+                pixels.push_back(at(x, y).r > 128 ? 1 : 0);
+            }
+        }
+        return pixels;
+    };
+    std::vector<int> drawn = ink(kRare);
+    std::vector<int> box = ink(kNoFont);
+    int inked = 0, differ = 0;
+    for (size_t i = 0; i < std::min(drawn.size(), box.size()); ++i) {
+        inked += drawn[i];
+        differ += drawn[i] != box[i];
+    }
+    EXPECT_GT(inked, 100);
+    // The missing-glyph box is a hollow frame; the character's strokes lie elsewhere.
+    EXPECT_GT(differ, inked / 3);
+}
