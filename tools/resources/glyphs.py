@@ -3,6 +3,8 @@ from their character maps (python3-fonttools)."""
 import os
 import sqlite3
 
+import search_index
+
 FONT_EXTENSIONS = (".ttf", ".ttc", ".otf")
 NOT_DRAWN = set("\n\r\t")
 
@@ -50,6 +52,8 @@ def shown_texts(folder):
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
         tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
         for table in tables:
+            if table == search_index.TABLE:  # code points and id lists, nothing shown
+                continue
             cur = db.execute(f"SELECT rowid, * FROM {table}")
             names = [d[0] for d in cur.description]
             for row in cur:
