@@ -11,7 +11,11 @@ bool isContinuationByte(char c) {
 }
 
 std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + int2str(value);
+    std::string digits = int2str(value);
+    if (value < 10) {
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 std::string minutesAndSeconds(float seconds) {

@@ -144,9 +144,15 @@ void GameSence51::buildDescription() {
 std::string GameSence51::descriptionText() {
     std::string full = text(formatInto(nameBuffer_, "game51_shi_%d_content", id));
     string_replace(full, "||", "\n");
-    return "\n" + text("game51_des_title") + "\n" +
-           text(formatInto(nameBuffer_, "game51_shi_%d_des", id)) + "\n" + "\n" +
-           text("game51_content_title") + "\n" + full;
+    std::string out = "\n";
+    out += text("game51_des_title");
+    out += "\n";
+    out += text(formatInto(nameBuffer_, "game51_shi_%d_des", id));
+    out += "\n\n";
+    out += text("game51_content_title");
+    out += "\n";
+    out += full;
+    return out;
 }
 
 std::string GameSence51::rowKey(int row, const char* suffix) {
