@@ -9,7 +9,10 @@ jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
 npm ci --prefix "$root/tools" --no-audit --no-fund --loglevel=error
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+# The test build's servers are this machine's discard port: a test that forgot
+# to point the forms at its own server still posts nothing off the machine.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+      -DVELMORA_FEEDBACK_BASE_URL=http://127.0.0.1:9 -DVELMORA_PRIVACY_BASE_URL=http://127.0.0.1:9
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 900
