@@ -12,11 +12,12 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, clip_plays, script_args, script_runner, seconds, shorten, skipped,
-                        texts, time_line)
+from driver_run import (Checks, clip_plays, made_rows, script_args, script_runner, seconds, shorten,
+                        skipped, texts, time_line)
 
 velmora, resources, scripts = script_args()
 KIND, VERSE = 1, "月"
+ITEM = "game120_search_list_itembg.png"
 check = Checks()
 run, load = script_runner(velmora, resources, scripts)
 
@@ -29,22 +30,6 @@ def poems(where="", args=()):
     return rows
 
 
-def made_rows(dump):
-    """{row index: title} of the result rows the list has made (the rows in view and a
-    few beyond): the first label at 3 % of the item under each row."""
-    found, row = {}, None
-    labels = [n for n in dump["nodes"] if n["type"] == "Label"]
-    for n in dump["nodes"]:
-        if n.get("index") is not None:
-            row = n["index"]
-        if n["type"] == "Button" and n["picture"] == "game120_search_list_itembg.png":
-            x0, y0, x1, y1 = n["box"]
-            inside = [l for l in labels if x0 <= l["x"] <= x1 and y0 <= l["y"] <= y1]
-            inside.sort(key=lambda l: l["x"])
-            found[row] = inside[0]["text"] if inside else None
-    return found
-
-
 def result_items(dump):
     """How many items the shown result list holds (the kind list is hidden)."""
     lists = [n for n in dump["nodes"] if n["type"] == "ListView" and n["visible"]]
@@ -53,12 +38,12 @@ def result_items(dump):
 
 def listed(dump):
     """Titles of the made result rows in list order."""
-    return [t for _, t in sorted(made_rows(dump).items())]
+    return [t for _, t in sorted(made_rows(dump, ITEM).items())]
 
 
 def shows(dump, rows):
     """The list holds exactly `rows` (D_ID, title) and each made row shows its own."""
-    made = made_rows(dump)
+    made = made_rows(dump, ITEM)
     return (result_items(dump) == len(rows) and bool(made) == bool(rows) and
             all(0 <= i < len(rows) and t == shorten(rows[i][1]) for i, t in made.items()))
 

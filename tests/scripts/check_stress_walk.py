@@ -13,18 +13,13 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import Checks, load, run_script
+from driver_run import Checks, load, made_rows, run_script, shorten
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "bench"))
 import make_stress_db  # noqa: E402
 
 MAX_NODES = 2000
-
-
-def shorten(title):
-    raw = title.encode("utf-8")
-    return title if len(raw) <= 24 else raw[:24].decode("utf-8", errors="ignore") + ".."
 
 
 def main():
@@ -61,16 +56,7 @@ def main():
         check(len(lists) == 1 and lists[0]["items"] == args.poems,
               "the result list holds %d items: %s" % (args.poems, [n["items"] for n in lists]))
         check("共 %d 首" % args.poems in [n["text"] for n in nodes], "the count line")
-        shown, row = {}, None
-        labels = [n for n in nodes if n["type"] == "Label"]
-        for n in nodes:
-            if n.get("index") is not None:
-                row = n["index"]
-            if n["type"] == "Button" and n["picture"] == "game120_search_list_itembg.png":
-                x0, y0, x1, y1 = n["box"]
-                inside = sorted((l for l in labels if x0 <= l["x"] <= x1 and y0 <= l["y"] <= y1),
-                                key=lambda l: l["x"])
-                shown[row] = inside[0]["text"] if inside else None
+        shown = made_rows(d, "game120_search_list_itembg.png")
         check(0 in shown and len(shown) < 100, "the first rows are made, not all: %d" % len(shown))
         check(all(shorten(titles[i]) == t for i, t in shown.items()),
               "each made row shows the poem of its index")

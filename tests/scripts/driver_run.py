@@ -72,6 +72,22 @@ def shorten(title):
     return raw[:24].decode("utf-8", errors="ignore") + ".."
 
 
+def made_rows(dump, item_picture):
+    """{row index: title} of the list rows the list has made (the rows in view and a
+    few beyond): the leftmost label inside each row's `item_picture` button."""
+    found, row = {}, None
+    labels = [n for n in dump["nodes"] if n["type"] == "Label"]
+    for n in dump["nodes"]:
+        if n.get("index") is not None:
+            row = n["index"]
+        if n["type"] == "Button" and n["picture"] == item_picture:
+            x0, y0, x1, y1 = n["box"]
+            inside = [l for l in labels if x0 <= l["x"] <= x1 and y0 <= l["y"] <= y1]
+            inside.sort(key=lambda l: l["x"])
+            found[row] = inside[0]["text"] if inside else None
+    return found
+
+
 def clip_plays(dump):
     return [e["file"] for e in dump["audio"] if e["channel"] == "clip" and e["op"] == "play"]
 
