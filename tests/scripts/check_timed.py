@@ -16,11 +16,10 @@ usage: check_timed.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
 """
 import os
-import plistlib
 import sys
 import tempfile
 
-from driver_run import Checks, load as load_dump, run_script, script_args, skipped
+from driver_run import Checks, load as load_dump, resource_strings, run_script, script_args, skipped
 from live_driver import LiveDriver
 
 velmora, resources, scripts = script_args()
@@ -33,11 +32,9 @@ failures = check.failures
 
 def full_resources():
     """The built resource folder: every timed level and the game's pictures."""
-    path = os.path.join(resources, "strings.plist")
-    if not os.path.exists(path) or not os.path.exists(os.path.join(resources, "velmora_v3.db")):
+    if not os.path.exists(os.path.join(resources, "velmora_v3.db")):
         return None
-    with open(path, "rb") as f:
-        strings = plistlib.load(f)
+    strings = resource_strings(resources)
     if any("game590_s_%d" % n not in strings for n in range(1, 106)):
         return None
     return strings
