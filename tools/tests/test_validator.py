@@ -145,10 +145,6 @@ class Names(unittest.TestCase):
         self.assertIn("game590_s_105", keys)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class GlyphChecks(TempDir, unittest.TestCase):
     """Every character shown is drawn by a bundled font; the fixture folder links the
     fonts the builder bundles."""
@@ -190,10 +186,7 @@ class GlyphChecks(TempDir, unittest.TestCase):
         self.assertTrue(errors_of(validate.check_glyphs, self.tmp))
 
 
-class AnthologyDebris(TempDir, unittest.TestCase):
-    def setUp(self):
-        self.tmp = self.make_temp()
-
+class AnthologyDebris(unittest.TestCase):
     def test_left_debris_is_found(self):
         clean_intro = "【作者】甲：甲，长安人。官至刺史，有集十卷。"
         cases = [
@@ -208,3 +201,7 @@ class AnthologyDebris(TempDir, unittest.TestCase):
             with self.subTest(name):
                 errs = errors_of(validate.check_anthology_texts, [(1, "题", "诗。", intro)])
                 self.assertTrue(any(expect in e for e in errs), errs)
+
+
+if __name__ == "__main__":
+    unittest.main()
