@@ -73,6 +73,31 @@ void timeFrames(benchmark::State& state, Step step) {
     state.counters["worst_ms"] = worst * 1000;
 }
 
+// The app booted on the offscreen backend over a fresh data folder, which is
+// removed afterwards; `prepare` may put files into that folder first.
+template <class Prepare, class Body>
+void withSession(benchmark::State& state, int w, int h, Prepare prepare, Body body) {
+    auto backend = offscreen(w, h, state);
+    if (!backend) {
+        return;
+    }
+    std::string data = scratchDir();
+    prepare(data);
+    {
+        AppSession session(std::move(backend),
+                           stage::PlatformOptions{resources(), data, 1767225600});
+        session.boot();
+        body(session);
+    }
+    std::filesystem::remove_all(data);
+}
+
+template <class Body>
+void withSession(benchmark::State& state, int w, int h, Body body) {
+    withSession(
+        state, w, h, [](const std::string&) {}, body);
+}
+
 // Many sprites, labels and running actions: more than any screen shows.
 void BM_BusySceneFrame(benchmark::State& state) {
     int w = int(state.range(0)), h = int(state.range(1));
@@ -129,22 +154,12 @@ BENCHMARK(BM_BusySceneFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmar
 
 // The real main menu, past the consent dialog: its fireworks, title and pulsing buttons.
 void BM_MenuFrame(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    auto backend = offscreen(w, h, state);
-    if (!backend) {
-        return;
-    }
-    std::string data = scratchDir();
-    {
-        AppSession session(std::move(backend),
-                           stage::PlatformOptions{resources(), data, 1767225600});
-        session.boot();
+    withSession(state, int(state.range(0)), int(state.range(1)), [&](AppSession& session) {
         session.wait(2);
         session.tapNode("yszc_btn_ok.png");
         session.wait(1);
         timeFrames(state, [&] { session.frame(); });
-    }
-    std::filesystem::remove_all(data);
+    });
 }
 BENCHMARK(BM_MenuFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmark::kMillisecond);
 
@@ -152,15 +167,7 @@ BENCHMARK(BM_MenuFrame)->Args({480, 800})->Args({960, 1600})->Unit(benchmark::kM
 // is not drawn. "vs_drawn" compares it with the same frame drawn anyway,
 // measured in the same run.
 void BM_StillGateFrame(benchmark::State& state) {
-    auto backend = offscreen(480, 800, state);
-    if (!backend) {
-        return;
-    }
-    std::string data = scratchDir();
-    {
-        AppSession session(std::move(backend),
-                           stage::PlatformOptions{resources(), data, 1767225600});
-        session.boot();
+    withSession(state, 480, 800, [&](AppSession& session) {
         session.wait(2);
         session.tapNode("yszc_btn_ok.png");
         session.tapNode("btn_start1.png");
@@ -181,8 +188,7 @@ void BM_StillGateFrame(benchmark::State& state) {
         state.counters["budget"] = still / double(state.iterations()) / kFrame;
         state.counters["vs_drawn"] = drawn > 0 ? still / drawn : 0;
         state.counters["screen_is_gate"] = session.screenName() == "GateSence" ? 1 : 0;
-    }
-    std::filesystem::remove_all(data);
+    });
 }
 BENCHMARK(BM_StillGateFrame)->Unit(benchmark::kMicrosecond);
 
@@ -191,34 +197,29 @@ BENCHMARK(BM_StillGateFrame)->Unit(benchmark::kMicrosecond);
 // list scrolled on by a finger's flick each frame: rows leave, are refilled
 // and drawn anew.
 void BM_SearchListScrollFrame(benchmark::State& state) {
-    int w = int(state.range(0)), h = int(state.range(1));
-    auto backend = offscreen(w, h, state);
-    if (!backend) {
-        return;
-    }
-    std::string data = scratchDir();
-    const char* stress = std::getenv("VELMORA_STRESS_DB");
-    if (stress && *stress) {
-        std::filesystem::create_symlink(std::filesystem::absolute(stress),
-                                        data + anthology::kDatabase);
-    }
-    {
-        AppSession session(std::move(backend),
-                           stage::PlatformOptions{resources(), data, 1767225600});
-        session.boot();
-        session.wait(3);
-        auto& director = session.platform().director();
-        director.replaceScene(Game120SearchSence::createScene());
-        session.wait(0.5);
-        stage::ListView* list = nullptr;
-        for (auto& child : director.getRunningScene()->getChildren()) {
-            if (auto* search = dynamic_cast<Game120SearchSence*>(child.get())) {
-                list = search->resultList();
-            }
+    auto useStressDb = [](const std::string& data) {
+        const char* stress = std::getenv("VELMORA_STRESS_DB");
+        if (stress && *stress) {
+            std::filesystem::create_symlink(std::filesystem::absolute(stress),
+                                            data + anthology::kDatabase);
         }
-        if (!list) {
-            state.SkipWithError("no search screen");
-        } else {
+    };
+    withSession(
+        state, int(state.range(0)), int(state.range(1)), useStressDb, [&](AppSession& session) {
+            session.wait(3);
+            auto& director = session.platform().director();
+            director.replaceScene(Game120SearchSence::createScene());
+            session.wait(0.5);
+            stage::ListView* list = nullptr;
+            for (auto& child : director.getRunningScene()->getChildren()) {
+                if (auto* search = dynamic_cast<Game120SearchSence*>(child.get())) {
+                    list = search->resultList();
+                }
+            }
+            if (!list) {
+                state.SkipWithError("no search screen");
+                return;
+            }
             const float step = 45;  // points per frame: a brisk flick
             timeFrames(state, [&] {
                 stage::Vec2 p = list->getInnerContainerPosition();
@@ -227,9 +228,7 @@ void BM_SearchListScrollFrame(benchmark::State& state) {
                 session.frame();
             });
             state.counters["items"] = double(list->itemCount());
-        }
-    }
-    std::filesystem::remove_all(data);
+        });
 }
 BENCHMARK(BM_SearchListScrollFrame)
     ->Args({480, 800})
