@@ -10,16 +10,15 @@
 //   linked under that name in a temporary folder. The real one defaults to the
 //   built resource folder; the stress one is made by tools/bench/make_stress_db.py.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "anthology/anthology_queries.h"
+#include "search_databases.h"
 
 namespace fs = std::filesystem;
 
@@ -49,12 +48,12 @@ std::string folderFor(const std::string& file) {
     if (path.filename() == anthology::kDatabase) {
         return path.parent_path().string() + "/";
     }
-    std::string dir = (fs::temp_directory_path() / "velmora-search-XXXXXX").string();
-    if (::mkdtemp(dir.data()) == nullptr) {
+    std::string dir = search_databases::scratchFolder("velmora-search");
+    if (dir.empty()) {
         return {};
     }
     fs::create_symlink(path, fs::path(dir) / anthology::kDatabase);
-    return dir + "/";
+    return dir;
 }
 
 void registerFor(const std::string& label, const std::string& file) {
@@ -128,26 +127,13 @@ void registerFor(const std::string& label, const std::string& file) {
     }
 }
 
-std::string fromEnv(const char* name, std::string fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string real = fromEnv("VELMORA_REAL_DB",
-                               std::string(VELMORA_DEFAULT_RESOURCES) + "/" + anthology::kDatabase);
-    std::string stress = fromEnv("VELMORA_STRESS_DB", "");
-    if (argc > 1) {
-        real = argv[1];
+    for (const auto& [label, file] : search_databases::fromCommandLine(argc, argv)) {
+        registerFor(label, file);
     }
-    if (argc > 2) {
-        stress = argv[2];
-    }
-    registerFor("real", real);
-    registerFor("stress", stress);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

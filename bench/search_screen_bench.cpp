@@ -6,9 +6,7 @@
 //   or VELMORA_REAL_DB / VELMORA_STRESS_DB, as for search_bench. Pictures and
 //   texts come from the built resource folder (or VELMORA_RESOURCES).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -19,29 +17,21 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/scene/director.h"
 #include "platform/ui/list_view.h"
+#include "search_databases.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string fromEnv(const char* name, std::string fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
-std::string scratchDir() {
-    std::string dir = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-    return ::mkdtemp(dir.data()) ? dir + "/" : std::string();
-}
-
 void openSearch(benchmark::State& state, const std::string& database) {
-    const std::string resources = fromEnv("VELMORA_RESOURCES", VELMORA_DEFAULT_RESOURCES);
+    const std::string resources =
+        search_databases::fromEnv("VELMORA_RESOURCES", VELMORA_DEFAULT_RESOURCES);
     if (!fs::exists(database) || !fs::exists(resources + "/strings.plist")) {
         state.SkipWithError("no database or no built resource folder");
         return;
     }
     // The database in place in the writable folder, so the start-up copy leaves it.
-    const std::string data = scratchDir();
+    const std::string data = search_databases::scratchFolder("velmora-bench");
     fs::create_symlink(fs::absolute(database), data + anthology::kDatabase);
     {
         AppSession session(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
@@ -69,22 +59,13 @@ void openSearch(benchmark::State& state, const std::string& database) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::string real = fromEnv("VELMORA_REAL_DB",
-                               std::string(VELMORA_DEFAULT_RESOURCES) + "/" + anthology::kDatabase);
-    std::string stress = fromEnv("VELMORA_STRESS_DB", "");
-    if (argc > 1) {
-        real = argv[1];
-    }
-    if (argc > 2) {
-        stress = argv[2];
-    }
-    for (const auto& [label, file] : {std::pair{"real", real}, std::pair{"stress", stress}}) {
+    for (const auto& [label, file] : search_databases::fromCommandLine(argc, argv)) {
         if (file.empty()) {
             std::cerr << label << ": no database given, skipped\n";
             continue;
         }
         benchmark::RegisterBenchmark(
-            (std::string("open_search/") + label).c_str(),
+            ("open_search/" + label).c_str(),
             [file = file](benchmark::State& state) { openSearch(state, file); })
             ->Unit(benchmark::kMillisecond);
     }

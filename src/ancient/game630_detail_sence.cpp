@@ -194,9 +194,13 @@ QueryResult Game630DetailSence::searchFromDb(std::string author, std::string tit
     return ancient::searchPoems(*db_, author, title, verse);
 }
 
-QueryResult Game630DetailSence::storedResult() {
+std::vector<int> Game630DetailSence::storedResult() {
     auto& store = settings();
-    return searchFromDb(store.getStringForKey("game630_userInput_author"),
-                        store.getStringForKey("game630_userInput_shiming"),
-                        store.getStringForKey("game630_userInput_shiju"));
+    std::vector<int> ids;
+    for (ContentRow& row : searchFromDb(store.getStringForKey("game630_userInput_author"),
+                                        store.getStringForKey("game630_userInput_shiming"),
+                                        store.getStringForKey("game630_userInput_shiju"))) {
+        ids.push_back(str2int(row["id"]));
+    }
+    return ids;
 }

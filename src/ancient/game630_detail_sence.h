@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/ui/button.h"
@@ -38,7 +39,7 @@ class Game630DetailSence : public PoemReaderSence {
   protected:
     int poemNumber() const override { return shiCiId; }
     std::string recitationFile() const override { return getVoiceFile(filename_); }
-    QueryResult storedResult() override;
+    std::vector<int> storedResult() override;
 
   private:
     void loadPoem();

@@ -112,12 +112,13 @@ void Game120DetailSence::stopShi() {
     recitation_.stop();
 }
 
-QueryResult Game120DetailSence::searchFromDb(int kindId, const std::string& author,
-                                             const std::string& title, const std::string& verse) {
-    return anthology::searchPoems(*db_, kindId, author, title, verse);
+std::vector<int> Game120DetailSence::searchFromDb(int kindId, const std::string& author,
+                                                  const std::string& title,
+                                                  const std::string& verse) {
+    return anthology::searchPoemIds(*db_, kindId, author, title, verse);
 }
 
-QueryResult Game120DetailSence::storedResult() {
+std::vector<int> Game120DetailSence::storedResult() {
     auto& store = settings();
     return searchFromDb(store.getIntegerForKey("game120_user_typeid", 0),
                         store.getStringForKey("game120_user_authorname"),

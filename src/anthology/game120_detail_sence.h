@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/resources_db_sqlite_manager.h"
 #include "reader/poem_reader_sence.h"
@@ -27,13 +28,14 @@ class Game120DetailSence : public PoemReaderSence {
     void pauseShi();
     void resumeShi();
     void stopShi();
-    QueryResult searchFromDb(int kindId, const std::string& author, const std::string& title,
-                             const std::string& verse);
+    // The search screen's query: the matching poems' "D_ID"s in list order.
+    std::vector<int> searchFromDb(int kindId, const std::string& author, const std::string& title,
+                                  const std::string& verse);
 
   protected:
     int poemNumber() const override { return id; }
     std::string recitationFile() const override { return getShiMp3File(id); }
-    QueryResult storedResult() override;
+    std::vector<int> storedResult() override;
 
   private:
     void loadPoem();

@@ -146,9 +146,7 @@ void Game120SearchSence::fillResultItem(Widget* item, const ContentRow& row) con
         {kKindLabel, row["D_KIND"]},
     };
     for (const auto& [tag, value] : texts) {
-        if (auto* label = dynamic_cast<Label*>(item->getChildByTag(tag))) {
-            label->setString(value);
-        }
+        setItemLabel(item, tag, value);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "anthology/anthology_queries.h"
 #include "data/text_helpers.h"
@@ -26,7 +27,7 @@ ContentRow ResultPages::rowAt(size_t index) {
         std::vector<int> wanted(ids_.begin() + ptrdiff_t(first), ids_.begin() + ptrdiff_t(end));
         std::unordered_map<int, ContentRow> byId;
         for (ContentRow& row : anthology::listRows(db_, wanted)) {
-            byId.emplace(str2int(row["D_ID"]), row);
+            byId.emplace(str2int(row["D_ID"]), std::move(row));
         }
         std::vector<ContentRow> rows;
         rows.reserve(wanted.size());

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 #include <string_view>
 #include <utility>
 
@@ -94,21 +93,28 @@ void bind(sqlite3_stmt* stmt, int index, const SqlParam& param) {
     }
 }
 
+// The statement with `params` bound in order; null when it does not prepare.
+sqlite3_stmt* prepareBound(sqlite3* db, const std::string& sql,
+                           const std::vector<SqlParam>& params) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        bind(stmt, int(i) + 1, params[i]);
+    }
+    return stmt;
+}
+
 }  // namespace
 
 QueryResult ResourcesDbSqliteManager::searchData(const std::string& sql,
                                                  const std::vector<SqlParam>& params) {
     QueryResult result;
-    if (!db_) {
+    sqlite3_stmt* stmt = db_ ? prepareBound(db_, sql, params) : nullptr;
+    if (!stmt) {
         return result;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return result;
-    }
-    for (size_t i = 0; i < params.size(); ++i) {
-        bind(stmt, int(i) + 1, params[i]);
     }
     auto kept = keptColumns(sqlite3_column_count(stmt),
                             [stmt](int i) { return sqlite3_column_name(stmt, i); });
@@ -166,16 +172,9 @@ std::string_view SqlRow::bytes(int column) const {
 bool ResourcesDbSqliteManager::forEachRow(const std::string& sql,
                                           const std::vector<SqlParam>& params,
                                           const std::function<void(const SqlRow&)>& row) {
-    if (!db_) {
+    sqlite3_stmt* stmt = db_ ? prepareBound(db_, sql, params) : nullptr;
+    if (!stmt) {
         return false;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
-    for (size_t i = 0; i < params.size(); ++i) {
-        bind(stmt, int(i) + 1, params[i]);
     }
     int rc;
     const SqlRow view(stmt);

@@ -111,9 +111,7 @@ void PoemReaderSence::changeToPrevSence() {
 }
 
 void PoemReaderSence::stepThroughSearch(int step) {
-    QueryResult rows = storedResult();
-    std::optional<int> poem =
-        stepThroughResult(rows, collection_.positionKey, collection_.idColumn, step);
+    std::optional<int> poem = stepThroughResult(storedResult(), collection_.positionKey, step);
     if (!poem) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
@@ -28,8 +29,8 @@ class PoemReaderSence : public Screen {
     // The class-level number of the poem shown.
     virtual int poemNumber() const = 0;
     virtual std::string recitationFile() const = 0;
-    // The stored criteria's search, run anew.
-    virtual QueryResult storedResult() = 0;
+    // The stored criteria's search, run anew: the poem numbers in list order.
+    virtual std::vector<int> storedResult() = 0;
 
     // The title label at its size by byte length; the longest titles wrap in a box.
     stage::Label* addTitle(const std::string& title, float xPercent, float yPercent);

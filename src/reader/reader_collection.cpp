@@ -14,7 +14,7 @@ std::shared_ptr<ProgressSlider> ancientSlider() {
 
 // clang-format off
 const ReaderCollection kAnthologyReader{
-    "game120_", "game120_user_selected_play_type", "game120_user_selectitem", "D_ID",
+    "game120_", "game120_user_selected_play_type", "game120_user_selectitem",
     Route::Game120Detail, Route::Game120Search, Route::Game120PlaySet,
     true, false, anthologySlider,
     /* slider */ {80, 3.8f, 1, 1},      /* time */ {74, 6.3f, 0.5f, 0.5f},
@@ -25,7 +25,7 @@ const ReaderCollection kAnthologyReader{
 };
 
 const ReaderCollection kAncientReader{
-    "game630_", "game630_user_selected_play_type", "game630_userSelectItemIndex", "id",
+    "game630_", "game630_user_selected_play_type", "game630_userSelectItemIndex",
     Route::Game630Detail, Route::Game630Search, Route::Game630PlaySet,
     false, true, ancientSlider,
     /* slider */ {49, 11, 1.3f, 1},     /* time */ {73, 13.5f, 0.5f, 0.5f},

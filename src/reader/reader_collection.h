@@ -16,7 +16,6 @@ struct ReaderCollection {
     const char* prefix;       // of the bar pictures: "<prefix>detail_btn_play.png" ...
     const char* playTypeKey;  // stored play mode
     const char* positionKey;  // stored 1-based position in the search result
-    const char* idColumn;     // the poem number's column in the result rows
     Route reader, search, playSet;
     // Next and previous sound the button effect only while sound is on.
     bool stepEffectNeedsSound;

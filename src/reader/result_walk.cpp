@@ -1,6 +1,5 @@
 #include "reader/result_walk.h"
 
-#include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 
@@ -14,14 +13,14 @@ std::optional<int> wrappedPosition(int count, int current, int step) {
     return current - 1 < 1 || current - 1 > count ? count : current - 1;
 }
 
-std::optional<int> stepThroughResult(const QueryResult& rows, const std::string& positionKey,
-                                     const std::string& idColumn, int step) {
+std::optional<int> stepThroughResult(const std::vector<int>& ids, const std::string& positionKey,
+                                     int step) {
     auto& settings = stage::Platform::get().settings();
     std::optional<int> target =
-        wrappedPosition(int(rows.size()), settings.getIntegerForKey(positionKey, 1), step);
+        wrappedPosition(int(ids.size()), settings.getIntegerForKey(positionKey, 1), step);
     if (!target) {
         return std::nullopt;
     }
     settings.setIntegerForKey(positionKey, *target);
-    return str2int(rows[size_t(*target - 1)][idColumn]);
+    return ids[size_t(*target - 1)];
 }

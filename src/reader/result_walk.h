@@ -2,8 +2,7 @@
 
 #include <optional>
 #include <string>
-
-#include "data/resources_db_sqlite_manager.h"
+#include <vector>
 
 // Stepping through the stored search result of a reader: the 1-based position
 // of the poem shown is kept in the settings store.
@@ -14,8 +13,8 @@
 // (previous). None when the result is empty: the reader stays where it is.
 std::optional<int> wrappedPosition(int count, int current, int step);
 
-// Moves the stored position under `positionKey` one `step` through `rows` and
-// returns the `idColumn` value of the row now at that position, read as a
-// decimal number; none (and nothing stored) for an empty result.
-std::optional<int> stepThroughResult(const QueryResult& rows, const std::string& positionKey,
-                                     const std::string& idColumn, int step);
+// Moves the stored position under `positionKey` one `step` through the poem
+// numbers `ids` and returns the number now at that position; none (and
+// nothing stored) for an empty result.
+std::optional<int> stepThroughResult(const std::vector<int>& ids, const std::string& positionKey,
+                                     int step);

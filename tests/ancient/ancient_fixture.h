@@ -36,37 +36,16 @@ class AncientFixture : public AnthologyFixture {
         ASSERT_TRUE(waitForScreen("Game630DetailSence"));
     }
 
-    // Title and author of every result row, in list order. The list makes
-    // only the rows in view, so each item is scrolled into view and read from
-    // the row the list made (or refilled) for it.
+    // Title and author of every result row, in list order.
     std::vector<std::pair<std::string, std::string>> listed() {
-        std::vector<std::pair<std::string, std::string>> rows;
-        stage::ListView* list = resultList();
-        if (!list) {
-            return rows;
-        }
-        const stage::Vec2 offset = list->getInnerContainerPosition();
-        for (size_t i = 0; i < list->itemCount(); ++i) {
-            list->jumpToItem(ssize_t(i), {0.5f, 0.5f}, {0.5f, 0.5f});
-            rows.push_back(itemTexts(list->getItem(ssize_t(i))));
-        }
-        list->setInnerContainerPosition(offset);
-        return rows;
+        return readItems(resultList(), itemTexts);
     }
 
     // Title and author beside a row's result button; a pair of "<no row>"
     // for a missing row or one without the button.
     static std::pair<std::string, std::string> itemTexts(stage::Node* row) {
         std::vector<std::string> texts;
-        bool isResult = false;
-        for (auto& c : row ? row->getChildren() : kNoChildren) {
-            if (auto* l = dynamic_cast<stage::Label*>(c.get())) {
-                texts.push_back(l->getString());
-            } else if (auto* b = dynamic_cast<stage::Button*>(c.get())) {
-                isResult = b->normalPicture() == kItemPicture;
-            }
-        }
-        if (!isResult) {
+        if (!itemLabels(row, kItemPicture, texts)) {
             return {"<no row>", "<no row>"};
         }
         return {texts.size() > 0 ? texts[0] : "", texts.size() > 1 ? texts[1] : ""};

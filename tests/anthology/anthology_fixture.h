@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "anthology/game120_detail_sence.h"
@@ -35,37 +36,52 @@ class AnthologyFixture : public AppFixture {
         return search ? dynamic_cast<stage::EditBox*>(search->getChildByTag(tag)) : nullptr;
     }
 
-    // Labels of the result items, one vector per item: title, author, kind.
-    // The list makes only the rows in view, so each item is scrolled into
-    // view and read from the row the list made (or refilled) for it.
-    std::vector<std::vector<std::string>> resultRows() {
-        std::vector<std::vector<std::string>> rows;
-        auto* search = screen<Game120SearchSence>();
-        stage::ListView* list = search ? search->resultList() : nullptr;
+    // Every item of `list`, in order, read by `read` from the row the list
+    // made (or refilled) for it. The list makes only the rows in view, so
+    // each item is scrolled into view first; the list is put back after.
+    template <class Read>
+    static std::vector<std::invoke_result_t<Read, stage::Node*>> readItems(stage::ListView* list,
+                                                                           Read read) {
+        std::vector<std::invoke_result_t<Read, stage::Node*>> rows;
         if (!list) {
             return rows;
         }
         const stage::Vec2 offset = list->getInnerContainerPosition();
         for (size_t i = 0; i < list->itemCount(); ++i) {
             list->jumpToItem(ssize_t(i), {0.5f, 0.5f}, {0.5f, 0.5f});
-            rows.push_back(rowTexts(list->getItem(ssize_t(i))));
+            rows.push_back(read(list->getItem(ssize_t(i))));
         }
         list->setInnerContainerPosition(offset);
         return rows;
     }
 
-    // The labels beside a row's "game120_search_list_itembg.png" button.
-    static std::vector<std::string> rowTexts(stage::Node* row) {
-        std::vector<std::string> texts;
+    // The labels of `row` into `texts`; whether the row is a result item,
+    // one whose button shows `itemPicture`.
+    static bool itemLabels(stage::Node* row, const std::string& itemPicture,
+                           std::vector<std::string>& texts) {
         bool isResult = false;
         for (auto& c : row ? row->getChildren() : kNoChildren) {
             if (auto* l = dynamic_cast<stage::Label*>(c.get())) {
                 texts.push_back(l->getString());
             } else if (auto* b = dynamic_cast<stage::Button*>(c.get())) {
-                isResult = b->normalPicture() == "game120_search_list_itembg.png";
+                isResult = b->normalPicture() == itemPicture;
             }
         }
-        return isResult ? texts : std::vector<std::string>{};
+        return isResult;
+    }
+
+    // Labels of the result items, one vector per item: title, author, kind.
+    std::vector<std::vector<std::string>> resultRows() {
+        auto* search = screen<Game120SearchSence>();
+        return readItems(search ? search->resultList() : nullptr, rowTexts);
+    }
+
+    // The labels beside a row's "game120_search_list_itembg.png" button.
+    static std::vector<std::string> rowTexts(stage::Node* row) {
+        std::vector<std::string> texts;
+        return itemLabels(row, "game120_search_list_itembg.png", texts)
+                   ? texts
+                   : std::vector<std::string>{};
     }
 
     std::vector<std::string> resultTitles() {
