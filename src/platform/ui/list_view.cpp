@@ -228,16 +228,24 @@ Widget* ListView::getItem(ssize_t index) const {
 }
 
 ssize_t ListView::getIndex(const Widget* item) const {
+    return findItem([item](const Widget* node) { return node == item; });
+}
+
+ssize_t ListView::findItem(const std::function<bool(const Widget*)>& matches) const {
     if (source_) {
         for (const auto& [index, row] : rows_) {
-            if (row == item) {
+            if (matches(row)) {
                 return index;
             }
         }
         return -1;
     }
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : ssize_t(it - items_.begin());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (matches(items_[i])) {
+            return ssize_t(i);
+        }
+    }
+    return -1;
 }
 
 void ListView::setItemsMargin(float margin) {
@@ -318,20 +326,9 @@ ssize_t ListView::itemAt(Vec2 world) const {
     if (!clippingRect().containsPoint(world)) {
         return -1;
     }
-    if (source_) {
-        for (const auto& [index, row] : rows_) {
-            if (row->isVisible() && row->worldBoundingBox().containsPoint(world)) {
-                return index;
-            }
-        }
-        return -1;
-    }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->isVisible() && items_[i]->worldBoundingBox().containsPoint(world)) {
-            return ssize_t(i);
-        }
-    }
-    return -1;
+    return findItem([world](const Widget* node) {
+        return node->isVisible() && node->worldBoundingBox().containsPoint(world);
+    });
 }
 
 void ListView::emitSelect(EventType type) {
