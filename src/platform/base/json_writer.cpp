@@ -55,9 +55,10 @@ namespace {
 // forms, no surrogates, nothing past U+10FFFF), or 0 when there is none.
 size_t wellFormedAt(std::string_view s, size_t i) {
     auto byte = [&](size_t k) { return i + k < s.size() ? (unsigned char)s[i + k] : 0u; };
+    // Past the end byte() is 0, which no continuation range holds.
     auto cont = [&](size_t k, unsigned lo = 0x80, unsigned hi = 0xBF) {
         unsigned b = byte(k);
-        return i + k < s.size() && b >= lo && b <= hi;
+        return b >= lo && b <= hi;
     };
     unsigned c = byte(0);
     if (c >= 0xC2 && c <= 0xDF) {

@@ -2,9 +2,7 @@
 
 namespace stage::utf8 {
 
-namespace {
-// Length of the sequence starting at text[i] and its code point; 1 and U+FFFD when malformed.
-size_t next(std::string_view text, size_t i, char32_t& out) {
+size_t decodeAt(std::string_view text, size_t i, char32_t& out) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     size_t need = c < 0x80           ? 1
                   : (c >> 5) == 0x6  ? 2
@@ -27,14 +25,13 @@ size_t next(std::string_view text, size_t i, char32_t& out) {
     out = cp;
     return need;
 }
-}  // namespace
 
 std::u32string decode(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t c;
-        i += next(text, i, c);
+        i += decodeAt(text, i, c);
         out.push_back(c);
     }
     return out;
@@ -72,7 +69,7 @@ size_t length(std::string_view text) {
     size_t n = 0;
     for (size_t i = 0; i < text.size();) {
         char32_t c;
-        i += next(text, i, c);
+        i += decodeAt(text, i, c);
         ++n;
     }
     return n;
@@ -82,7 +79,7 @@ std::string prefix(std::string_view text, size_t count) {
     size_t i = 0;
     for (size_t n = 0; n < count && i < text.size(); ++n) {
         char32_t c;
-        i += next(text, i, c);
+        i += decodeAt(text, i, c);
     }
     return std::string(text.substr(0, i));
 }

@@ -5,6 +5,9 @@
 
 namespace stage::utf8 {
 
+// The code point of the sequence at text[i] into `out`, and the sequence's
+// byte length; 1 and U+FFFD when malformed.
+size_t decodeAt(std::string_view text, size_t i, char32_t& out);
 // Code points of a UTF-8 text; malformed bytes decode as U+FFFD.
 std::u32string decode(std::string_view text);
 std::string encode(std::u32string_view text);

@@ -69,10 +69,17 @@ Rect ListView::slotBox(ssize_t index) const {
     return Rect(0, in.height - along - row.height, row.width, row.height);
 }
 
+namespace {
+
+// Moves the item so that its box starts at `origin`, whatever its anchor and scale.
+void moveBoxTo(Widget* item, const Rect& box, Vec2 origin) {
+    item->setPosition(origin + (item->getPosition() - box.origin));
+}
+
+}  // namespace
+
 void ListView::placeRow(Widget* row, ssize_t index) const {
-    const Rect box = row->getBoundingBox();
-    // The row's position relative to its box, whatever its anchor and scale.
-    row->setPosition(slotBox(index).origin + (row->getPosition() - box.origin));
+    moveBoxTo(row, row->getBoundingBox(), slotBox(index).origin);
 }
 
 void ListView::recycleRow(Widget* row) {
@@ -182,27 +189,18 @@ void ListView::insertCustomItem(std::shared_ptr<Widget> item, ssize_t index) {
 }
 
 void ListView::removeItem(ssize_t index) {
+    if (index < 0 || size_t(index) >= itemCount()) {
+        return;
+    }
+    shiftSelection(index, -1);
     if (source_) {
-        if (index >= 0 && index < source_->count) {
-            --source_->count;
-            shiftSelection(index, -1);
-            recycleAllRows();
-            doLayout();
-        }
-        return;
+        --source_->count;
+        recycleAllRows();
+    } else {
+        Widget* item = items_[size_t(index)];
+        items_.erase(items_.begin() + index);
+        getInnerContainer()->removeChild(item);
     }
-    if (index < 0 || index >= ssize_t(items_.size())) {
-        return;
-    }
-    Widget* item = items_[size_t(index)];
-    items_.erase(items_.begin() + index);
-    if (selected_ == index) {
-        selected_ = -1;
-    } else if (selected_ > index) {
-        --selected_;
-    }
-    pressedItem_ = -1;
-    getInnerContainer()->removeChild(item);
     doLayout();
 }
 
@@ -230,16 +228,24 @@ Widget* ListView::getItem(ssize_t index) const {
 }
 
 ssize_t ListView::getIndex(const Widget* item) const {
+    return findItem([item](const Widget* node) { return node == item; });
+}
+
+ssize_t ListView::findItem(const std::function<bool(const Widget*)>& matches) const {
     if (source_) {
         for (const auto& [index, row] : rows_) {
-            if (row == item) {
+            if (matches(row)) {
                 return index;
             }
         }
         return -1;
     }
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : ssize_t(it - items_.begin());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (matches(items_[i])) {
+            return ssize_t(i);
+        }
+    }
+    return -1;
 }
 
 void ListView::setItemsMargin(float margin) {
@@ -282,17 +288,13 @@ void ListView::doLayout() {
     float cursor = horizontal ? 0 : in.height;
     for (Widget* item : items_) {
         const Rect box = item->getBoundingBox();
-        // The item's position relative to its box, whatever its anchor and scale.
-        const Vec2 fromBox = item->getPosition() - box.origin;
-        Vec2 origin;
         if (horizontal) {
-            origin = Vec2(cursor, (in.height - box.size.height) / 2);
+            moveBoxTo(item, box, Vec2(cursor, (in.height - box.size.height) / 2));
             cursor += box.size.width + margin_;
         } else {
-            origin = Vec2(0, cursor - box.size.height);
+            moveBoxTo(item, box, Vec2(0, cursor - box.size.height));
             cursor -= box.size.height + margin_;
         }
-        item->setPosition(origin + fromBox);
     }
 }
 
@@ -324,20 +326,9 @@ ssize_t ListView::itemAt(Vec2 world) const {
     if (!clippingRect().containsPoint(world)) {
         return -1;
     }
-    if (source_) {
-        for (const auto& [index, row] : rows_) {
-            if (row->isVisible() && row->worldBoundingBox().containsPoint(world)) {
-                return index;
-            }
-        }
-        return -1;
-    }
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i]->isVisible() && items_[i]->worldBoundingBox().containsPoint(world)) {
-            return ssize_t(i);
-        }
-    }
-    return -1;
+    return findItem([world](const Widget* node) {
+        return node->isVisible() && node->worldBoundingBox().containsPoint(world);
+    });
 }
 
 void ListView::emitSelect(EventType type) {

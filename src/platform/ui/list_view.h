@@ -109,6 +109,8 @@ class ListView : public ScrollView {
     void recycleAllRows();
     void recycleRow(Widget* row);
     void shiftSelection(ssize_t index, int by);
+    // The index of the first item or made row whose node `matches`; -1 for none.
+    ssize_t findItem(const std::function<bool(const Widget*)>& matches) const;
     ssize_t itemAt(Vec2 world) const;
     void selectionStart(Vec2 world);
     void selectionEnd(Vec2 world);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/backend/png_header.h"
 #include "platform/base/utf8.h"
 
 namespace stage {
@@ -16,22 +16,16 @@ ImageData HeadlessBackend::readPngSize(const std::string& path) {
     if (!f) {
         return d;
     }
-    unsigned char h[24];
-    size_t n = std::fread(h, 1, sizeof h, f);
+    unsigned char head[kPngHeaderBytes];
+    size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n < 24 || std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) {
+    unsigned long w = 0, h = 0;
+    if (n < sizeof head || !pngHeaderSize(head, w, h) || w == 0 || h == 0 || w > 16384 ||
+        h > 16384) {
         return d;
     }
-    auto be32 = [&](int at) {
-        return int((unsigned(h[at]) << 24) | (unsigned(h[at + 1]) << 16) |
-                   (unsigned(h[at + 2]) << 8) | unsigned(h[at + 3]));
-    };
-    d.width = be32(16);
-    d.height = be32(20);
-    if (d.width <= 0 || d.height <= 0 || d.width > 16384 || d.height > 16384) {
-        d.width = d.height = 0;
-    }
+    d.width = int(w);
+    d.height = int(h);
     return d;
 }
 

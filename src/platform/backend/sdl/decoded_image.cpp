@@ -3,10 +3,9 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <vector>
 
+#include "platform/backend/png_header.h"
 #include "platform/media/texture.h"
 
 namespace stage::sdl {
@@ -34,18 +33,12 @@ unsigned be16(const unsigned char* p) {
     return (unsigned(p[0]) << 8) | p[1];
 }
 
-unsigned long be32(const unsigned char* p) {
-    return (unsigned long)be16(p) << 16 | be16(p + 2);
-}
-
 bool pngSize(std::FILE* f, int& w, int& h) {
-    unsigned char head[24];
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::fread(head, 1, sizeof head, f) != sizeof head || std::memcmp(head, sig, 8) != 0 ||
-        std::memcmp(head + 12, "IHDR", 4) != 0) {
+    unsigned char head[kPngHeaderBytes];
+    unsigned long pw = 0, ph = 0;
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || !pngHeaderSize(head, pw, ph)) {
         return false;
     }
-    unsigned long pw = be32(head + 16), ph = be32(head + 20);
     w = pw > 0x7fffffffUL ? -1 : int(pw);
     h = ph > 0x7fffffffUL ? -1 : int(ph);
     return true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/utf8.h"
+
 namespace stage::sdl {
 
 namespace {
@@ -102,27 +104,10 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
 // The code point at `at` and the byte length of its UTF-8 form; a malformed
 // byte reads as itself, one byte long.
 uint32_t decodeAt(const std::string& s, size_t at, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char lead = byte(at);
-    size_t n = lead < 0x80           ? 1
-               : (lead >> 5) == 0x6  ? 2
-               : (lead >> 4) == 0xE  ? 3
-               : (lead >> 3) == 0x1E ? 4
-                                     : 1;
-    if (n == 1 || at + n > s.size()) {
-        length = 1;
-        return lead;
-    }
-    uint32_t cp = lead & (0x7F >> n);
-    for (size_t i = 1; i < n; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            length = 1;
-            return lead;
-        }
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    length = n;
-    return cp;
+    char32_t cp = 0;
+    length = utf8::decodeAt(s, at, cp);
+    // A well-formed U+FFFD is three bytes long: one byte, it stands for a malformed one.
+    return length == 1 && cp == 0xFFFD ? static_cast<unsigned char>(s[at]) : uint32_t(cp);
 }
 
 }  // namespace

@@ -109,9 +109,9 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
     }
     float f = style.fontSize / float(px0);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
-    TextLayout layout =
-        layoutText(FaceChain{design, fonts_.fallbacksFor(file, px0)}, label.getString(), wrap);
-    FaceChain faces{font, fonts_.fallbacksFor(file, pixelSize)};
+    const std::string& text = label.getString();
+    TextLayout layout = layoutText(facesFor(design, file, px0, text), text, wrap);
+    FaceChain faces = facesFor(font, file, pixelSize, text);
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) {
