@@ -7,7 +7,6 @@
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
-#include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "quiz/quiz_poem.h"
@@ -23,10 +22,6 @@ const Color3B kLooseColour(247, 245, 208);
 constexpr int kRaisedZ = 3;
 constexpr float kBottomY = 7;
 constexpr float kButtonScale = 0.5f;
-
-void playEffect(const char* file) {
-    Platform::get().sound().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -227,22 +222,22 @@ bool GameSence401::changeAnswerState(Label* dropped) {
         }
         const Vec2 at = cell->getPosition();
         if (filled_[k]) {
-            playEffect("game401_wrong.mp3");
+            GameUtil::playEffect("game401_wrong.mp3");
             return false;
         }
         if (dropped->getString() != answers_[k]) {
-            playEffect("game401_answer_wrong.mp3");
+            GameUtil::playEffect("game401_answer_wrong.mp3");
             showIsRightAnim(false, at.x, at.y);
             return false;
         }
-        playEffect("game401_answer_right.mp3");
+        GameUtil::playEffect("game401_answer_right.mp3");
         filled_[k] = true;
         dropped->setTag(0);
         dropped->setColor(kWhite);
         dropped->runAction(MoveTo::create(1.0f, at));
         showIsRightAnim(true, at.x, at.y);
         if (isAnswerFinish()) {
-            playEffect("game401_gate_success.mp3");
+            GameUtil::playEffect("game401_gate_success.mp3");
             resultShown_ = true;
             showResult();
         }

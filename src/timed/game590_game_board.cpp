@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "platform/scene/label.h"
 #include "timed/timed_levels.h"
@@ -166,15 +167,15 @@ bool Game590GameSence::isAnswerRight() const {
 void Game590GameSence::addOneFontFormSelectToTarget(Sprite* cell) {
     Label* cellLabel = find(cellLabels_, cell->getTag());
     if (!cellLabel || !cellLabel->isVisible()) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
     int s = getCanUseTargetLabelTag();
     if (s == 0) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     changeSelectToTargetState(cellLabel, slotLabels_[s]);
     if (isAnswerFinish()) {
         checking_ = true;
@@ -191,10 +192,10 @@ void Game590GameSence::fontBackToSelectFromTarget(Sprite* slot) {
     Label* cellLabel = origin == origin_.end() ? nullptr : find(cellLabels_, origin->second);
     if (isHint(k) || !slotLabel || !slotLabel->isVisible() || !cellLabel ||
         cellLabel->isVisible()) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     cellLabel->setVisible(true);
     slotLabel->setString("");
     slotLabel->setVisible(false);

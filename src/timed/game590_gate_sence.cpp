@@ -109,7 +109,7 @@ bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
 void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
     if (GameUtil::isEffectOpen) {
         Platform::get().sound().stopAllEffects();
-        timed::playEffect(timed::kClickSound);
+        GameUtil::playEffect(timed::kClickSound);
     }
     auto up = ScaleBy::create(0.05f, 1.2f);
     button->runAction(Sequence::create(up, up->reverse()));
@@ -121,10 +121,10 @@ void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
 void Game590GateSence::chooseLevel(const Sprite* icon) {
     int level = icon->getTag();
     if (level > finishedCount_ + 1) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     Platform::get().director().replaceScene(sceneFor(Route::Game590Game, level),
                                             TransitionKind::SplitCols, 1.0f);
 }
