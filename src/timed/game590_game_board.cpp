@@ -72,7 +72,7 @@ void Game590GameSence::initFonts() {
         for (int c = count_ + 1; c <= kCellCount; ++c) {
             std::string drawn;
             for (int tries = 0; tries < kRedrawLimit; ++tries) {
-                drawn = firstCharacter(lineOfLevel(std::rand() % timed::kLevelCount + 1));
+                drawn = firstCharacter(lineOfLevel(range_random(1, timed::kLevelCount)));
                 if (!isFontInAnswer(drawn)) {
                     break;
                 }
@@ -83,7 +83,7 @@ void Game590GameSence::initFonts() {
     randomSelectAnswerMapOrder(kCellCount);
     for (int c = 1; c <= kCellCount; ++c) {
         if (pool_[c].empty()) {
-            pool_[c] = firstCharacter(lineOfLevel(std::rand() % timed::kLevelCount + 1));
+            pool_[c] = firstCharacter(lineOfLevel(range_random(1, timed::kLevelCount)));
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "timed/game590_gate_sence.h"
 
-#include <cstdlib>
-
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
@@ -78,8 +76,8 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
 
 void Game590GateSence::periodic(float) {
     // x is drawn before y.
-    float x = float(5 + std::rand() % 91);
-    float y = float(5 + std::rand() % 76);
+    float x = float(range_random(5, 95));
+    float y = float(range_random(5, 80));
     runAnimOnce("game590_img_star", 4, x, y, 1.0f, 0.2f);
 }
 
