@@ -4,13 +4,13 @@
 
 #include "app/game_util.h"
 #include "app/screen_routes.h"
+#include "app/slot_shuffle.h"
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "quiz/quiz_poem.h"
-#include "quiz/slot_shuffle.h"
 
 using namespace stage;
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/game_util.h"
+#include "app/slot_shuffle.h"
 #include "data/text_helpers.h"
 #include "platform/scene/label.h"
 #include "timed/timed_levels.h"
@@ -89,12 +90,7 @@ void Game590GameSence::initFonts() {
 }
 
 void Game590GameSence::randomSelectAnswerMapOrder(int n) {
-    for (int i = 1; i <= n; ++i) {
-        int j = std::rand() % kCellCount + 1;
-        if (j != i) {
-            std::swap(pool_[i], pool_[j]);
-        }
-    }
+    shuffleSlots(pool_, n, [] { return std::rand(); });
 }
 
 bool Game590GameSence::isFontInAnswer(const std::string& textValue) const {
