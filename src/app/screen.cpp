@@ -97,6 +97,10 @@ Label* Screen::addLabel(const std::string& textValue, const std::string& font, f
     return add(std::move(l), z);
 }
 
+bool Screen::hit(const Node* node) const {
+    return node && node->getBoundingBox().containsPoint(touchPoint_);
+}
+
 std::string Screen::text(const std::string& key) const {
     return texts_ ? texts_->valueForKey(key) : std::string();
 }

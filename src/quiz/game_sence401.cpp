@@ -130,31 +130,26 @@ Label* GameSence401::looseCharacter(int k) const {
     return it == looseCharacters_.end() ? nullptr : it->second;
 }
 
-bool GameSence401::hits(Sprite* button, Vec2 p) {
-    return button && button->getBoundingBox().containsPoint(p);
-}
-
 bool GameSence401::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
-    const Vec2 p = touchPoint_;
     if (resultShown_) {
-        touchResultButtons(p);
-    } else if (!touchBottomButtons(p)) {
-        pickUp(p);
+        touchResultButtons();
+    } else if (!touchBottomButtons()) {
+        pickUp(touchPoint_);
     }
     return true;
 }
 
-bool GameSence401::touchResultButtons(Vec2 p) {
-    if (hits(resultBack_, p)) {
+bool GameSence401::touchResultButtons() {
+    if (hit(resultBack_)) {
         keyback();
-    } else if (hits(resultRetry_, p)) {
+    } else if (hit(resultRetry_)) {
         GameUtil::playButtonEffect();
         openQuiz(id, true, TransitionKind::SplitCols);
-    } else if (hits(resultNext_, p)) {
+    } else if (hit(resultNext_)) {
         GameUtil::playButtonEffect();
         openQuiz(getNextId(), true, TransitionKind::RotoZoom);
-    } else if (hits(resultStudy_, p)) {
+    } else if (hit(resultStudy_)) {
         GameUtil::playButtonEffect();
         openStudy();
     } else {
@@ -163,8 +158,8 @@ bool GameSence401::touchResultButtons(Vec2 p) {
     return true;
 }
 
-bool GameSence401::touchBottomButtons(Vec2 p) {
-    auto shown = [&](Sprite* button) { return button->isVisible() && hits(button, p); };
+bool GameSence401::touchBottomButtons() {
+    auto shown = [&](Sprite* button) { return button->isVisible() && hit(button); };
     if (shown(backButton_)) {
         keyback();
     } else if (shown(studyButton_)) {

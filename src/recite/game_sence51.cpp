@@ -214,10 +214,6 @@ void GameSence51::scaleOnce(Sprite* sprite, float k) {
     sprite->runAction(Sequence::create(up, down));
 }
 
-bool GameSence51::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
-}
-
 // One touch, one action: the first of these that the touch lies on.
 bool GameSence51::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);

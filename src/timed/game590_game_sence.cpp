@@ -253,10 +253,6 @@ void Game590GameSence::periodic(float) {
     }
 }
 
-bool Game590GameSence::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
-}
-
 bool Game590GameSence::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
     if (hit(backButton_)) {

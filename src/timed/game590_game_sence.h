@@ -96,7 +96,6 @@ class Game590GameSence : public Screen {
     void readLine();
     std::string lineOfLevel(int level);
     bool isHint(int position) const { return position == hint1_ || position == hint2_; }
-    bool hit(const stage::Node* node) const;
     void buildLayout();
     void judge();
     void loseLevel();

@@ -81,10 +81,6 @@ void Game590GateSence::periodic(float) {
     runAnimOnce("game590_img_star", 4, x, y, 1.0f, 0.2f);
 }
 
-bool Game590GateSence::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
-}
-
 bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
     if (hit(backButton_)) {
