@@ -119,6 +119,11 @@ void Screen::scaleBigToSmallRepeat(Node* node) {
     node->runAction(RepeatForever::create(Sequence::create(up, down)));
 }
 
+void Screen::buttonScale(Node* node) {
+    auto up = ScaleBy::create(0.05f, 1.2f);
+    node->runAction(Sequence::create(up, up->reverse()));
+}
+
 int Screen::range_random(int a, int b) {
     return a + std::rand() % (b - a + 1);
 }

@@ -73,6 +73,8 @@ class Screen : public stage::Layer {
     void blink(stage::Node* node);
     void rotate(stage::Node* node, float seconds);
     void scaleBigToSmallRepeat(stage::Node* node);
+    // A press pulse: scale by 1.2 in 0.05 s and back.
+    void buttonScale(stage::Node* node);
     int range_random(int a, int b);
     void runAnimOnce(const char* prefix, int frames, float xPercent, float yPercent, float k,
                      float delay);

@@ -221,11 +221,6 @@ void Game590GameSence::closeHelp() {
     helpShown_ = false;
 }
 
-void Game590GameSence::buttonScale(Sprite* button) {
-    auto up = ScaleBy::create(0.05f, 1.2f);
-    button->runAction(Sequence::create(up, up->reverse()));
-}
-
 void Game590GameSence::stopBlink(Node* node) {
     node->stopAllActions();
     node->setVisible(true);

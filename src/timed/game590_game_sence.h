@@ -58,7 +58,6 @@ class Game590GameSence : public Screen {
     void playPointAnimamFinishCallback(stage::Node* picture);
     void updatePointLabel(int points);
     void showHelp();
-    void buttonScale(stage::Sprite* button);
     void stopBlink(stage::Node* node);
 
     // What the level shows and where it stands.

@@ -4,8 +4,6 @@
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "platform/action/basic_actions.h"
-#include "platform/action/composite_actions.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -105,8 +103,7 @@ void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
         Platform::get().sound().stopAllEffects();
         GameUtil::playEffect(timed::kClickSound);
     }
-    auto up = ScaleBy::create(0.05f, 1.2f);
-    button->runAction(Sequence::create(up, up->reverse()));
+    buttonScale(button);
     curentPageNo = button->getTag();
     // A new map on the page the button names, through the class's own build.
     Platform::get().director().replaceScene(buildScene<Game590GateSence>(), slide, 1.0f);
