@@ -10,8 +10,12 @@ namespace {
 const char* const kButtonEffect = "ef_btn.mp3";
 }
 
+void GameUtil::playEffect(const char* file) {
+    stage::Platform::get().sound().playEffect(file, false, 1.0f, 0.0f, 1.0f);
+}
+
 void GameUtil::playButtonEffect() {
-    stage::Platform::get().sound().playEffect(kButtonEffect, false, 1.0f, 0.0f, 1.0f);
+    playEffect(kButtonEffect);
 }
 
 void GameUtil::playButtonEffectIfSoundOpen() {

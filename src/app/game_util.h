@@ -8,7 +8,9 @@ class GameUtil {
     static bool isSoundOpen;
     static bool isEffectOpen;
 
-    // "ef_btn.mp3" once, whatever the switches say.
+    // An effect once, at pitch 1, pan 0 and gain 1, whatever the switches say.
+    static void playEffect(const char* file);
+    // "ef_btn.mp3" that way.
     static void playButtonEffect();
     // The same, only while sound is on (the screens where that rule applies).
     static void playButtonEffectIfSoundOpen();

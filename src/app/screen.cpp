@@ -97,6 +97,10 @@ Label* Screen::addLabel(const std::string& textValue, const std::string& font, f
     return add(std::move(l), z);
 }
 
+bool Screen::hit(const Node* node) const {
+    return node && node->getBoundingBox().containsPoint(touchPoint_);
+}
+
 std::string Screen::text(const std::string& key) const {
     return texts_ ? texts_->valueForKey(key) : std::string();
 }
@@ -113,6 +117,11 @@ void Screen::scaleBigToSmallRepeat(Node* node) {
     auto up = ScaleBy::create(0.6f, 1.1f);
     auto down = up->reverse();
     node->runAction(RepeatForever::create(Sequence::create(up, down)));
+}
+
+void Screen::buttonScale(Node* node) {
+    auto up = ScaleBy::create(0.05f, 1.2f);
+    node->runAction(Sequence::create(up, up->reverse()));
 }
 
 int Screen::range_random(int a, int b) {

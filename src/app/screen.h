@@ -64,6 +64,8 @@ class Screen : public stage::Layer {
     stage::Sprite* addBackground(const std::string& picture);
     stage::Label* addLabel(const std::string& text, const std::string& font, float fontSize,
                            float xPercent, float yPercent, float k, int z = 0);
+    // True when the last touch began inside `node` (false for no node).
+    bool hit(const stage::Node* node) const;
     // The text of a key of "strings.plist"; empty when the key is missing.
     std::string text(const std::string& key) const;
 
@@ -71,6 +73,8 @@ class Screen : public stage::Layer {
     void blink(stage::Node* node);
     void rotate(stage::Node* node, float seconds);
     void scaleBigToSmallRepeat(stage::Node* node);
+    // A press pulse: scale by 1.2 in 0.05 s and back.
+    void buttonScale(stage::Node* node);
     int range_random(int a, int b);
     void runAnimOnce(const char* prefix, int frames, float xPercent, float yPercent, float k,
                      float delay);

@@ -4,14 +4,13 @@
 
 #include "app/game_util.h"
 #include "app/screen_routes.h"
+#include "app/slot_shuffle.h"
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
-#include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "quiz/quiz_poem.h"
-#include "quiz/slot_shuffle.h"
 
 using namespace stage;
 
@@ -23,10 +22,6 @@ const Color3B kLooseColour(247, 245, 208);
 constexpr int kRaisedZ = 3;
 constexpr float kBottomY = 7;
 constexpr float kButtonScale = 0.5f;
-
-void playEffect(const char* file) {
-    Platform::get().sound().playEffect(file, false, 1.0f, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -135,31 +130,26 @@ Label* GameSence401::looseCharacter(int k) const {
     return it == looseCharacters_.end() ? nullptr : it->second;
 }
 
-bool GameSence401::hits(Sprite* button, Vec2 p) {
-    return button && button->getBoundingBox().containsPoint(p);
-}
-
 bool GameSence401::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
-    const Vec2 p = touchPoint_;
     if (resultShown_) {
-        touchResultButtons(p);
-    } else if (!touchBottomButtons(p)) {
-        pickUp(p);
+        touchResultButtons();
+    } else if (!touchBottomButtons()) {
+        pickUp(touchPoint_);
     }
     return true;
 }
 
-bool GameSence401::touchResultButtons(Vec2 p) {
-    if (hits(resultBack_, p)) {
+bool GameSence401::touchResultButtons() {
+    if (hit(resultBack_)) {
         keyback();
-    } else if (hits(resultRetry_, p)) {
+    } else if (hit(resultRetry_)) {
         GameUtil::playButtonEffect();
         openQuiz(id, true, TransitionKind::SplitCols);
-    } else if (hits(resultNext_, p)) {
+    } else if (hit(resultNext_)) {
         GameUtil::playButtonEffect();
         openQuiz(getNextId(), true, TransitionKind::RotoZoom);
-    } else if (hits(resultStudy_, p)) {
+    } else if (hit(resultStudy_)) {
         GameUtil::playButtonEffect();
         openStudy();
     } else {
@@ -168,8 +158,8 @@ bool GameSence401::touchResultButtons(Vec2 p) {
     return true;
 }
 
-bool GameSence401::touchBottomButtons(Vec2 p) {
-    auto shown = [&](Sprite* button) { return button->isVisible() && hits(button, p); };
+bool GameSence401::touchBottomButtons() {
+    auto shown = [&](Sprite* button) { return button->isVisible() && hit(button); };
     if (shown(backButton_)) {
         keyback();
     } else if (shown(studyButton_)) {
@@ -227,22 +217,22 @@ bool GameSence401::changeAnswerState(Label* dropped) {
         }
         const Vec2 at = cell->getPosition();
         if (filled_[k]) {
-            playEffect("game401_wrong.mp3");
+            GameUtil::playEffect("game401_wrong.mp3");
             return false;
         }
         if (dropped->getString() != answers_[k]) {
-            playEffect("game401_answer_wrong.mp3");
+            GameUtil::playEffect("game401_answer_wrong.mp3");
             showIsRightAnim(false, at.x, at.y);
             return false;
         }
-        playEffect("game401_answer_right.mp3");
+        GameUtil::playEffect("game401_answer_right.mp3");
         filled_[k] = true;
         dropped->setTag(0);
         dropped->setColor(kWhite);
         dropped->runAction(MoveTo::create(1.0f, at));
         showIsRightAnim(true, at.x, at.y);
         if (isAnswerFinish()) {
-            playEffect("game401_gate_success.mp3");
+            GameUtil::playEffect("game401_gate_success.mp3");
             resultShown_ = true;
             showResult();
         }

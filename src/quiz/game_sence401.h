@@ -56,12 +56,11 @@ class GameSence401 : public Screen {
     void readPoem();
     void addBottomButtons();
     void addTitlePlate();
-    bool touchResultButtons(stage::Vec2 p);
-    bool touchBottomButtons(stage::Vec2 p);
+    bool touchResultButtons();
+    bool touchBottomButtons();
     void pickUp(stage::Vec2 p);
     void openQuiz(int poem, bool music, stage::TransitionKind kind);
     void openStudy();
-    static bool hits(stage::Sprite* button, stage::Vec2 p);
 
     QuizGrid grid_{0};
     int cellCount_ = 0;

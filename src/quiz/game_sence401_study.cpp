@@ -117,21 +117,19 @@ void GameSence401Study::periodic(float) {
 // Back, the six rows (title first), next, previous, play/pause.
 bool GameSence401Study::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
-    const Vec2 p = touchPoint_;
-    auto hits = [&](Sprite* button) { return button->getBoundingBox().containsPoint(p); };
-    if (hits(backButton_)) {
+    if (hit(backButton_)) {
         keyback();
         return true;
     }
-    if (playback_.touchRow(p)) {
+    if (playback_.touchRow(touchPoint_)) {
         return true;
     }
-    if (hits(nextButton_)) {
+    if (hit(nextButton_)) {
         openStudy(getNextId(), TransitionKind::PageTurnForward);
-    } else if (hits(prevButton_)) {
+    } else if (hit(prevButton_)) {
         openStudy(getPrevId(), TransitionKind::PageTurnBackward);
     } else {
-        playback_.touchStartPause(p);
+        playback_.touchStartPause(touchPoint_);
     }
     return true;
 }

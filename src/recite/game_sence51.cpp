@@ -3,8 +3,6 @@
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "platform/action/basic_actions.h"
-#include "platform/action/composite_actions.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -209,13 +207,7 @@ void GameSence51::resetColor() {
 
 void GameSence51::scaleOnce(Sprite* sprite, float k) {
     applyScale(sprite, k);
-    auto up = ScaleBy::create(0.05f, 1.2f);
-    auto down = up->reverse();
-    sprite->runAction(Sequence::create(up, down));
-}
-
-bool GameSence51::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
+    buttonScale(sprite);
 }
 
 // One touch, one action: the first of these that the touch lies on.

@@ -62,7 +62,6 @@ class GameSence51 : public Screen {
     std::string rowKey(int row, const char* suffix);
     std::string recordingOf(int row);
     void changeToPoem(int poem, stage::TransitionKind kind);
-    bool hit(const stage::Node* node) const;
 
     // From the texture cache, which outlives every screen.
     stage::Texture* rowTexture_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/game_util.h"
+#include "app/slot_shuffle.h"
 #include "data/text_helpers.h"
 #include "platform/scene/label.h"
 #include "timed/timed_levels.h"
@@ -71,7 +73,7 @@ void Game590GameSence::initFonts() {
         for (int c = count_ + 1; c <= kCellCount; ++c) {
             std::string drawn;
             for (int tries = 0; tries < kRedrawLimit; ++tries) {
-                drawn = firstCharacter(lineOfLevel(std::rand() % timed::kLevelCount + 1));
+                drawn = firstCharacter(lineOfLevel(range_random(1, timed::kLevelCount)));
                 if (!isFontInAnswer(drawn)) {
                     break;
                 }
@@ -82,18 +84,13 @@ void Game590GameSence::initFonts() {
     randomSelectAnswerMapOrder(kCellCount);
     for (int c = 1; c <= kCellCount; ++c) {
         if (pool_[c].empty()) {
-            pool_[c] = firstCharacter(lineOfLevel(std::rand() % timed::kLevelCount + 1));
+            pool_[c] = firstCharacter(lineOfLevel(range_random(1, timed::kLevelCount)));
         }
     }
 }
 
 void Game590GameSence::randomSelectAnswerMapOrder(int n) {
-    for (int i = 1; i <= n; ++i) {
-        int j = std::rand() % kCellCount + 1;
-        if (j != i) {
-            std::swap(pool_[i], pool_[j]);
-        }
-    }
+    shuffleSlots(pool_, n, [] { return std::rand(); });
 }
 
 bool Game590GameSence::isFontInAnswer(const std::string& textValue) const {
@@ -166,15 +163,15 @@ bool Game590GameSence::isAnswerRight() const {
 void Game590GameSence::addOneFontFormSelectToTarget(Sprite* cell) {
     Label* cellLabel = find(cellLabels_, cell->getTag());
     if (!cellLabel || !cellLabel->isVisible()) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
     int s = getCanUseTargetLabelTag();
     if (s == 0) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     changeSelectToTargetState(cellLabel, slotLabels_[s]);
     if (isAnswerFinish()) {
         checking_ = true;
@@ -191,10 +188,10 @@ void Game590GameSence::fontBackToSelectFromTarget(Sprite* slot) {
     Label* cellLabel = origin == origin_.end() ? nullptr : find(cellLabels_, origin->second);
     if (isHint(k) || !slotLabel || !slotLabel->isVisible() || !cellLabel ||
         cellLabel->isVisible()) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     cellLabel->setVisible(true);
     slotLabel->setString("");
     slotLabel->setVisible(false);

@@ -7,7 +7,6 @@
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
-#include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "timed/timed_levels.h"
@@ -94,7 +93,7 @@ void Game590GameSence::runProgessCallback(Node*) {
 void Game590GameSence::loseLevel() {
     won_ = false;
     ended_ = true;
-    timed::playEffect("game590_game_fail.mp3");
+    GameUtil::playEffect("game590_game_fail.mp3");
     showResult(false);
 }
 
@@ -103,7 +102,7 @@ void Game590GameSence::judge() {
         stopBlink(label);
     }
     if (isAnswerRight()) {
-        timed::playEffect("game590_answer_right.mp3");
+        GameUtil::playEffect("game590_answer_right.mp3");
         changeTargetFontLabelColor(116, 183, 0);
         if (id > finishedCount_) {
             Vec2 from = at(50, 60), to = pointsLabel_->getPosition();
@@ -111,7 +110,7 @@ void Game590GameSence::judge() {
         }
         showIsRight(true);
     } else {
-        timed::playEffect("game590_answer_wrong.mp3");
+        GameUtil::playEffect("game590_answer_wrong.mp3");
         changeTargetFontLabelColor(230, 0, 15);
         showIsRight(false);
     }
@@ -141,7 +140,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
     if (id > finishedCount_) {
         settings().setIntegerForKey(kFinishedKey, id);
     }
-    timed::playEffect("game590_game_success.mp3");
+    GameUtil::playEffect("game590_game_success.mp3");
     showResult(true);
 }
 
@@ -174,7 +173,7 @@ void Game590GameSence::playPointAnimamFinishCallback(Node* picture) {
         points_ -= kHelpPrice;
     }
     points_ = std::max(points_, 0);
-    timed::playEffect("game590_money.mp3");
+    GameUtil::playEffect("game590_money.mp3");
     updatePointLabel(points_);
     settings().setIntegerForKey(kPointsKey, points_);
 }
@@ -190,15 +189,15 @@ void Game590GameSence::askForHelp() {
     buttonScale(helpButton_);
     if (points_ >= kHelpPrice) {
         if (helpUsed_) {
-            timed::playEffect(timed::kWrongSound);
+            GameUtil::playEffect(timed::kWrongSound);
             return;
         }
-        timed::playEffect(timed::kClickSound);
+        GameUtil::playEffect(timed::kClickSound);
         helpUsed_ = true;
         showHelp();
         return;
     }
-    timed::playEffect(timed::kWrongSound);
+    GameUtil::playEffect(timed::kWrongSound);
     pointsLabel_->stopAllActions();
     pointsLabel_->setVisible(true);
     pointsLabel_->runAction(Blink::create(1, 2));
@@ -214,17 +213,12 @@ void Game590GameSence::showHelp() {
 }
 
 void Game590GameSence::closeHelp() {
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     helpText_->removeFromParent();
     helpPanel_->removeFromParent();
     helpText_ = nullptr;
     helpPanel_ = nullptr;
     helpShown_ = false;
-}
-
-void Game590GameSence::buttonScale(Sprite* button) {
-    auto up = ScaleBy::create(0.05f, 1.2f);
-    button->runAction(Sequence::create(up, up->reverse()));
 }
 
 void Game590GameSence::stopBlink(Node* node) {
@@ -249,13 +243,9 @@ void Game590GameSence::periodic(float) {
         int before = secondsLeft_--;
         // The last ten seconds; none once the time is up and a verdict is awaited.
         if (before <= 10 && before > 0) {
-            timed::playEffect("game590_ticking_clock.mp3");
+            GameUtil::playEffect("game590_ticking_clock.mp3");
         }
     }
-}
-
-bool Game590GameSence::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
 }
 
 bool Game590GameSence::onTouchBegan(Touch* touch, Event* event) {
@@ -276,7 +266,7 @@ bool Game590GameSence::onTouchBegan(Touch* touch, Event* event) {
         return true;
     }
     if (checking_ || helpShown_) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return true;
     }
     for (int c = 1; c <= kCellCount; ++c) {

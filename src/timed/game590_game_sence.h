@@ -58,7 +58,6 @@ class Game590GameSence : public Screen {
     void playPointAnimamFinishCallback(stage::Node* picture);
     void updatePointLabel(int points);
     void showHelp();
-    void buttonScale(stage::Sprite* button);
     void stopBlink(stage::Node* node);
 
     // What the level shows and where it stands.
@@ -96,7 +95,6 @@ class Game590GameSence : public Screen {
     void readLine();
     std::string lineOfLevel(int level);
     bool isHint(int position) const { return position == hint1_ || position == hint2_; }
-    bool hit(const stage::Node* node) const;
     void buildLayout();
     void judge();
     void loseLevel();

@@ -1,13 +1,9 @@
 #include "timed/game590_gate_sence.h"
 
-#include <cstdlib>
-
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
-#include "platform/action/basic_actions.h"
-#include "platform/action/composite_actions.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
@@ -78,13 +74,9 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
 
 void Game590GateSence::periodic(float) {
     // x is drawn before y.
-    float x = float(5 + std::rand() % 91);
-    float y = float(5 + std::rand() % 76);
+    float x = float(range_random(5, 95));
+    float y = float(range_random(5, 80));
     runAnimOnce("game590_img_star", 4, x, y, 1.0f, 0.2f);
-}
-
-bool Game590GateSence::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
 }
 
 bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
@@ -109,10 +101,9 @@ bool Game590GateSence::onTouchBegan(Touch* touch, Event* event) {
 void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
     if (GameUtil::isEffectOpen) {
         Platform::get().sound().stopAllEffects();
-        timed::playEffect(timed::kClickSound);
+        GameUtil::playEffect(timed::kClickSound);
     }
-    auto up = ScaleBy::create(0.05f, 1.2f);
-    button->runAction(Sequence::create(up, up->reverse()));
+    buttonScale(button);
     curentPageNo = button->getTag();
     // A new map on the page the button names, through the class's own build.
     Platform::get().director().replaceScene(buildScene<Game590GateSence>(), slide, 1.0f);
@@ -121,10 +112,10 @@ void Game590GateSence::turnPage(Sprite* button, TransitionKind slide) {
 void Game590GateSence::chooseLevel(const Sprite* icon) {
     int level = icon->getTag();
     if (level > finishedCount_ + 1) {
-        timed::playEffect(timed::kWrongSound);
+        GameUtil::playEffect(timed::kWrongSound);
         return;
     }
-    timed::playEffect(timed::kClickSound);
+    GameUtil::playEffect(timed::kClickSound);
     Platform::get().director().replaceScene(sceneFor(Route::Game590Game, level),
                                             TransitionKind::SplitCols, 1.0f);
 }

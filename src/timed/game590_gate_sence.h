@@ -37,7 +37,6 @@ class Game590GateSence : public Screen {
     void periodic(float dt) override;
 
   private:
-    bool hit(const stage::Node* node) const;
     void turnPage(stage::Sprite* button, stage::TransitionKind slide);
     void chooseLevel(const stage::Sprite* icon);
 

@@ -14,7 +14,4 @@ constexpr int pageOfLevel(int level) {
 inline constexpr const char* kClickSound = "game590_buttonclick.wav";
 inline constexpr const char* kWrongSound = "game590_wrong.mp3";
 
-// The timed game's effects: once, at pitch 1, pan 0 and gain 1.
-void playEffect(const char* file);
-
 }  // namespace timed

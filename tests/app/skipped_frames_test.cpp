@@ -160,9 +160,20 @@ class SkippedFramesTest : public AppFixture {
     int frames_ = 0, skipped_ = 0, failures_ = 0;
 };
 
+// From a module's first screen back to the gate, and on to the next module.
+const std::string kBackToGateAndOn = R"(key 6
+wait 1.5
+key 6
+wait 1.5
+down 90 45
+move 50 45
+up 50 45
+wait 1.5
+)";
+
 // Each module and form, with what moves on it: the gate swiped, lists dragged
 // and let go to bounce, a caret blinking, a level's timer, a reader playing.
-const char* const kVisit = R"(
+const std::string kVisit = R"(
 tapnode yszc_btn_ok.png
 wait 2
 tapnode btn_start1.png
@@ -209,15 +220,7 @@ tap 25 45
 wait 3
 tap 50 50
 wait 3
-key 6
-wait 1.5
-key 6
-wait 1.5
-down 90 45
-move 50 45
-up 50 45
-wait 1.5
-down 10 45
+)" + kBackToGateAndOn + R"(down 10 45
 move 30 45
 wait 0.5
 move 50 45
@@ -232,29 +235,13 @@ tapnode game590_gate_open.png
 wait 3
 tap 50 50
 wait 2
-key 6
-wait 1.5
-key 6
-wait 1.5
-down 90 45
-move 50 45
-up 50 45
-wait 1.5
-tapnode gatebg_4.png
+)" + kBackToGateAndOn + R"(tapnode gatebg_4.png
 wait 1.5
 tap 50 60
 wait 3
 tap 50 20
 wait 3
-key 6
-wait 1.5
-key 6
-wait 1.5
-down 90 45
-move 50 45
-up 50 45
-wait 1.5
-tapnode gatebg_5.png
+)" + kBackToGateAndOn + R"(tapnode gatebg_5.png
 wait 1.5
 tap 50 42.9
 wait 2

@@ -55,7 +55,7 @@ class QuizFixture : public AppFixture {
     void down(stage::Vec2 p) { session().down(xPercent(p), yPercent(p)); }
     void move(stage::Vec2 p) { session().move(xPercent(p), yPercent(p)); }
     void up(stage::Vec2 p) { session().up(xPercent(p), yPercent(p)); }
-    void tapAt(stage::Vec2 p) { session().tap(xPercent(p), yPercent(p)); }
+    void tapAt(stage::Vec2 p) { session().tapAt(p); }
     void drag(stage::Vec2 from, stage::Vec2 to) {
         down(from);
         move((from + to) * 0.5f);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_util.h"
+#include "app/slot_shuffle.h"
 #include "menu/gate_sence.h"
 #include "platform/base/wall_clock.h"
 #include "platform/media/sound_player.h"
 #include "quiz/quiz_fixture.h"
-#include "quiz/slot_shuffle.h"
 
 using namespace stage;
 

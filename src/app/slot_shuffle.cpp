@@ -1,4 +1,4 @@
-#include "quiz/slot_shuffle.h"
+#include "app/slot_shuffle.h"
 
 #include <utility>
 
