@@ -119,10 +119,6 @@ void PoemReaderSence::stepThroughSearch(int step) {
     fadeTo(sceneFor(collection_.reader, *poem));
 }
 
-bool PoemReaderSence::hit(const Node* node) const {
-    return node->getBoundingBox().containsPoint(touchPoint_);
-}
-
 bool PoemReaderSence::disarm() {
     bool wasArmed = navigationArmed_;
     navigationArmed_ = false;

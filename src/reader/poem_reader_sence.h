@@ -54,7 +54,6 @@ class PoemReaderSence : public Screen {
 
   private:
     stage::Sprite* addBarPicture(const char* suffix, const ReaderCollection::Place& place);
-    bool hit(const stage::Node* node) const;
     // Clears the lock; false when it was cleared already.
     bool disarm();
     void playStepEffect();
