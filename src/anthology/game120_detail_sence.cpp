@@ -120,8 +120,9 @@ std::vector<int> Game120DetailSence::searchFromDb(int kindId, const std::string&
 
 std::vector<int> Game120DetailSence::storedResult() {
     auto& store = settings();
-    return searchFromDb(store.getIntegerForKey("game120_user_typeid", 0),
-                        store.getStringForKey("game120_user_authorname"),
-                        store.getStringForKey("game120_user_titlename"),
-                        store.getStringForKey("game120_user_contentname"));
+    return searchFromDb(
+        store.getIntegerInRange("game120_user_typeid", 0, 0, anthology::lastKindNumber(*db_)),
+        store.getStringForKey("game120_user_authorname"),
+        store.getStringForKey("game120_user_titlename"),
+        store.getStringForKey("game120_user_contentname"));
 }

@@ -44,7 +44,7 @@ bool Game120SearchSence::init() {
 
     fillKinds();
 
-    kindValue_->setTag(settings().getIntegerForKey(kTypeIdKey, 0));
+    kindValue_->setTag(settings().getIntegerInRange(kTypeIdKey, 0, 0, kinds_.rbegin()->first));
     kindValue_->setString(settings().getStringForKey(kTypeNameKey, text("game120_buxian")));
     kindList_->jumpToItem(kindValue_->getTag(), kMiddle, kMiddle);
 

@@ -1,10 +1,12 @@
 #include "menu/menu_sence.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/game_util.h"
+#include "app/loading_sence.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "menu/privacy_pages.h"
@@ -164,7 +166,7 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
         openFormScreen(FormScreen::AccountUpdate);
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
-        int itemNo = settings().getIntegerForKey("savedItemNo", 1);
+        int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, LoadingSence::objNum);
         Platform::get().director().replaceScene(sceneFor(Route::Gate, itemNo, true),
                                                 TransitionKind::Fade, 1.0f);
     }
@@ -270,8 +272,8 @@ void MenuSence::hideSecondStartYszcAndYhxy() {
 }
 
 void MenuSence::accordAppUseTimeShowYszc() {
-    int n = settings().getIntegerForKey(kUseTimeKey, 0);
-    settings().setIntegerForKey(kUseTimeKey, n + 1);
+    int n = settings().getIntegerInRange(kUseTimeKey, 0, 0, INT_MAX);
+    settings().setIntegerForKey(kUseTimeKey, n < INT_MAX ? n + 1 : n);
     if (n == 0) {
         showFirstStartYszcAndYhxy();
         askingAtFirstStart_ = true;

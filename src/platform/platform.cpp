@@ -33,8 +33,11 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     current = this;
     realStart_ = systemSeconds();
     files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writablePath);
-    checkDataFolder();
+    const bool writable = checkDataFolder();
     settings_ = std::make_unique<SettingsStore>(files_->getWritablePath() + "settings.xml");
+    if (!writable) {
+        settings_->expectWriteFailures();  // the line above has said so
+    }
     texts_ = std::make_unique<TextStore>();
     textures_ = std::make_unique<TextureCache>(*backend_, *files_, queue_);
     auto clock = [this] { return now_; };
@@ -48,14 +51,16 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     desktopHost_->install(bridge_);
 }
 
-void Platform::checkDataFolder() {
+bool Platform::checkDataFolder() {
     const std::string& dir = files_->getWritablePath();
     // A write killed half-way (the database copy of a first start) leaves its temporary file.
     FileUtils::removeStaleTempFiles(dir);
     if (!FileUtils::canWriteIn(dir)) {
         std::cerr << "velmora: cannot write in the data folder '" << dir
                   << "' (read-only or full): settings and copied databases will not be kept\n";
+        return false;
     }
+    return true;
 }
 
 Platform::~Platform() {

@@ -76,8 +76,9 @@ class Platform {
     void step(double dt);
 
   private:
-    // Clears what an earlier run left half-written; says once when nothing can be stored.
-    void checkDataFolder();
+    // Clears what an earlier run left half-written; says once when nothing can
+    // be stored, and returns whether something can.
+    bool checkDataFolder();
 
     std::unique_ptr<Backend> backend_;
     PlatformOptions options_;

@@ -1,6 +1,7 @@
 #include "timed/game590_game_sence.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/game_util.h"
 #include "app/screen_routes.h"
@@ -36,8 +37,8 @@ bool Game590GameSence::init() {
         return false;
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_game.mp3", false);
-    points_ = settings().getIntegerForKey(kPointsKey, 500);
-    finishedCount_ = settings().getIntegerForKey(kFinishedKey, 0);
+    points_ = settings().getIntegerInRange(kPointsKey, 500, 0, INT_MAX);
+    finishedCount_ = settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
     readLine();
     initTiShiPos();
     buildLayout();
@@ -167,12 +168,12 @@ void Game590GameSence::playPointAnimam(float x0, float y0, float x1, float y1, b
 void Game590GameSence::playPointAnimamFinishCallback(Node* picture) {
     int amount = picture->getTag();
     picture->removeFromParent();
+    // Points stay within 0 … INT_MAX: a full purse gains nothing more.
     if (amount == kWinReward) {
-        points_ += kWinReward;
+        points_ = points_ > INT_MAX - kWinReward ? INT_MAX : points_ + kWinReward;
     } else if (amount == kHelpPrice) {
-        points_ -= kHelpPrice;
+        points_ = std::max(points_ - kHelpPrice, 0);
     }
-    points_ = std::max(points_, 0);
     GameUtil::playEffect("game590_money.mp3");
     updatePointLabel(points_);
     settings().setIntegerForKey(kPointsKey, points_);

@@ -34,7 +34,8 @@ bool Game590GateSence::init() {
         return false;
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_gate.mp3", false);
-    finishedCount_ = Platform::get().settings().getIntegerForKey(kFinishedKey, 0);
+    finishedCount_ =
+        Platform::get().settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
     addBackground("game590_gatebg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
     initCurrentPageObj();
