@@ -27,7 +27,7 @@ bool PlaySetSence::init() {
     addButton("playset_btn_cancel.png", 27, kCancel);
     addButton("playset_btn_ok.png", 73, kConfirm);
 
-    playType_ = Platform::get().settings().getIntegerInRange(names_.playTypeKey, 0, 0, kModes - 1);
+    playType_ = Platform::get().settings().getIntegerForKey(names_.playTypeKey, 0);
 
     radioGroup_ = add(RadioButtonGroup::create());
     addRadio(0, "playset_once", 54);

@@ -42,8 +42,7 @@ std::shared_ptr<Label> PoemReaderSence::makeAreaLabel(const std::string& text, f
 }
 
 void PoemReaderSence::resetPlayback() {
-    playType_ =
-        Platform::get().settings().getIntegerInRange(collection_.playTypeKey, 0, kOnce, kLoopAll);
+    playType_ = Platform::get().settings().getIntegerForKey(collection_.playTypeKey, 0);
     navigationArmed_ = true;
 }
 
