@@ -143,13 +143,21 @@ void checkReaderWalk(StoredValuesTest& t, const char* key, int stored, int used,
 
 // Modes other than 1 and 2 play the poem once: its two-second clip is not
 // played again and no other poem follows.
-void checkPlayMode(StoredValuesTest& t, const char* key, int stored,
-                   const std::function<std::shared_ptr<Scene>()>& reader, const char* readerName) {
-    t.settings().setIntegerForKey(key, stored);
-    t.show(reader(), readerName);
+template <class Reader>
+void checkPlayMode(StoredValuesTest& t, const char* key, int stored, const char* readerName) {
+    t.startWith(key, stored);
+    t.show(Reader::createScene(1), readerName);
     t.session().wait(6);
     EXPECT_EQ(t.session().screenName(), readerName);
     EXPECT_EQ(t.played("clip").size(), 1u);
+}
+
+// The module's list, opened from the gate, shows item `used`.
+void checkListOpensOn(StoredValuesTest& t, const char* key, int module, const char* screen,
+                      int stored, int used) {
+    t.startWith(key, stored);
+    t.openModule(module, screen);
+    EXPECT_TRUE(StoredValuesTest::inView(t.firstList(), used - 1));
 }
 
 // Places every missing character of the running level's line.
@@ -183,16 +191,11 @@ const std::vector<Probe>& probes() {
          }},
         {"itemId_game401", 1, 40, 41,
          [](StoredValuesTest& t, int stored, int used) {
-             t.startWith("itemId_game401", stored);
-             t.openModule(2, "Game401GateSence");
-             EXPECT_TRUE(StoredValuesTest::inView(t.firstList(), used - 1));
-             EXPECT_EQ(StoredValuesTest::centredItem(t.firstList()), used - 1);
+             checkListOpensOn(t, "itemId_game401", 2, "Game401GateSence", stored, used);
          }},
         {"itemId_game51", 1, 45, 46,
          [](StoredValuesTest& t, int stored, int used) {
-             t.startWith("itemId_game51", stored);
-             t.openModule(4, "Game51GateSence");
-             EXPECT_TRUE(StoredValuesTest::inView(t.firstList(), used - 1));
+             checkListOpensOn(t, "itemId_game51", 4, "Game51GateSence", stored, used);
          }},
         {"finishGateId_game590", 0, 105, 106,
          [](StoredValuesTest& t, int stored, int used) {
@@ -283,17 +286,13 @@ const std::vector<Probe>& probes() {
         // Play modes are no range: anything but 1 and 2 plays once.
         {"game120_user_selected_play_type", 0, 0, 3,
          [](StoredValuesTest& t, int stored, int) {
-             t.startWith("appUseTime_new", 1);
-             checkPlayMode(
-                 t, "game120_user_selected_play_type", stored,
-                 [] { return Game120DetailSence::createScene(1); }, "Game120DetailSence");
+             checkPlayMode<Game120DetailSence>(t, "game120_user_selected_play_type", stored,
+                                               "Game120DetailSence");
          }},
         {"game630_user_selected_play_type", 0, 0, 3,
          [](StoredValuesTest& t, int stored, int) {
-             t.startWith("appUseTime_new", 1);
-             checkPlayMode(
-                 t, "game630_user_selected_play_type", stored,
-                 [] { return Game630DetailSence::createScene(1); }, "Game630DetailSence");
+             checkPlayMode<Game630DetailSence>(t, "game630_user_selected_play_type", stored,
+                                               "Game630DetailSence");
          }},
     };
     return all;

@@ -201,9 +201,9 @@ void SettingsStore::load() {
     // Kept aside rather than overwritten, so what it held can still be looked
     // at; through a link the damaged target goes aside and the link stays.
     std::optional<std::string> aside = FileUtils::setAside(FileUtils::resolveLinks(path_));
-    log_ << "velmora: the settings file '" << path_ << "' is damaged; "
-         << (aside ? "it is kept as '" + *aside + "'" : std::string("it could not be set aside"))
-         << " and " << values_.size() << " values that could still be read are used\n";
+    log_ << "velmora: the settings file '" << path_ << "' is damaged and "
+         << (aside ? "kept as '" + *aside + "'" : std::string("could not be set aside")) << "; "
+         << values_.size() << " of its values could still be read\n";
     // What was saved stays saved even if this run writes nothing; without the
     // file set aside, writing would overwrite the only copy of the damage.
     if (aside && !values_.empty()) {
