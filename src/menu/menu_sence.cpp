@@ -230,6 +230,15 @@ void MenuSence::addFirstDialog() {
         firstRefuseButton_ = addDialogSprite("yszc_btn_cancel.png", 32, 22, 0.5f, 0.5f),
         firstAgreeButton_ = addDialogSprite("yszc_btn_ok.png", 68, 22, 0.5f, 0.5f),
     };
+    // Hangs from just under the links, clear of the buttons for two lines.
+    auto failure = Label::createWithSystemFont("", "Arial", 24, Size(860, 0), TextHAlign::Center,
+                                               TextVAlign::Top);
+    failure->setAnchorPoint(Vec2(0.5f, 1));
+    failure->setPosition(at(50, 29.5f));
+    applyScale(failure.get(), 0.5f);
+    failure->setColor(kBlack);
+    failure->setVisible(false);
+    linkFailure_ = add(std::move(failure), kDialogZ);
 }
 
 void MenuSence::addSecondDialog() {
@@ -259,6 +268,7 @@ void MenuSence::showFirstStartYszcAndYhxy() {
 void MenuSence::hideFirstStartYszcAndYhxy() {
     firstYszcShown_ = false;
     setAllVisible(firstDialog_, false);
+    linkFailure_->setVisible(false);
 }
 
 void MenuSence::showSecondStartYszcAndYhxy() {
@@ -303,7 +313,13 @@ void MenuSence::doDelayExit() {
 }
 
 void MenuSence::openPage(const char* path) {
-    stage::openURL(privacyPageUrl(privacyHostBase(), path));
+    std::string url = privacyPageUrl(privacyHostBase(), path);
+    if (stage::openURL(url)) {
+        linkFailure_->setVisible(false);
+        return;
+    }
+    linkFailure_->setString(text("link_open_failed") + "\n" + url);
+    linkFailure_->setVisible(true);
 }
 
 bool MenuSence::dispatchConsentTouch(Vec2 p) {

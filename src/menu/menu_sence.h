@@ -55,6 +55,7 @@ class MenuSence : public Screen {
     bool dispatchConsentTouch(stage::Vec2 p);
     void dispatchMenuTouch(stage::Vec2 p);
     void openFormScreen(FormScreen which);
+    // Opens a consent page; says so, with its address, when no browser could show it.
     void openPage(const char* path);
 
     stage::Sprite* exitButton_ = nullptr;
@@ -75,6 +76,8 @@ class MenuSence : public Screen {
     std::vector<stage::Node*> firstDialog_;
     stage::Label* policyLink_ = nullptr;
     stage::Label* agreementLink_ = nullptr;
+    // Under the links, shown only after a page could not be opened.
+    stage::Label* linkFailure_ = nullptr;
     stage::Sprite* firstRefuseButton_ = nullptr;
     stage::Sprite* firstAgreeButton_ = nullptr;
     // Second dialog: dimmer, panel, title, body, exit, agree.

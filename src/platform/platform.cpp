@@ -13,6 +13,7 @@
 #include "platform/system/http_client.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/text_store.h"
+#include "platform/system/url_opener.h"
 
 namespace stage {
 
@@ -45,6 +46,7 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     clips_ = std::make_unique<ClipPlayer>(backend_->audio(), *files_, audioLog_, queue_, clock);
     director_ = std::make_unique<Director>(*this);
     http_ = std::make_unique<HttpClient>(queue_, journal_);
+    urlOpener_ = std::make_unique<UrlOpener>(*backend_, journal_);
     setWallClockSource([this] { return wallClock(); });
     desktopHost_ = std::make_unique<DesktopHost>(
         files_->getWritablePath() + DesktopHost::kStateFile, [this] { return wallClock(); });

@@ -24,6 +24,7 @@ class SettingsStore;
 class SoundPlayer;
 class TextStore;
 class TextureCache;
+class UrlOpener;
 
 struct PlatformOptions {
     std::string resourceRoot;
@@ -62,6 +63,7 @@ class Platform {
     TextInput& textInput() { return textInput_; }
     Journal& journal() { return journal_; }
     HttpClient& http() { return *http_; }
+    UrlOpener& urlOpener() { return *urlOpener_; }
     NativeBridge& bridge() { return bridge_; }
     // The host side of the bridge on the desktop, installed at start.
     DesktopHost& desktopHost() { return *desktopHost_; }
@@ -102,6 +104,7 @@ class Platform {
     // After the services it uses, so requests in flight end before they go.
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<DesktopHost> desktopHost_;
+    std::unique_ptr<UrlOpener> urlOpener_;
 };
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
+#include "platform/system/http_client.h"
 
 namespace stage {
 
@@ -135,6 +136,12 @@ void Director::drawFrame(float dt) {
     applyPendingScene();
     if (platform_.backend().deterministicLoading()) {
         platform_.textures().waitForPendingLoads();
+        // Virtual time outruns the network: a frame with requests in flight
+        // gives them up to its own length of real time, so an answer (or a
+        // refusal) from this machine lands in the frame after the send.
+        if (platform_.http().inFlight() > 0) {
+            platform_.http().waitForIdle(dt);
+        }
     }
     platform_.mainQueue().drain();
     platform_.scheduler().update(dt);

@@ -57,8 +57,7 @@ bool UrlOpener::launchDetached(const std::string& program, const std::vector<std
 }
 
 bool openURL(const std::string& url) {
-    auto& platform = Platform::get();
-    return UrlOpener(platform.backend(), platform.journal()).openURL(url);
+    return Platform::get().urlOpener().openURL(url);
 }
 
 }  // namespace stage

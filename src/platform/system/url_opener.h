@@ -45,7 +45,7 @@ class UrlOpener {
     Launcher launcher_ = &UrlOpener::launchDetached;
 };
 
-// The platform's opener for the running application.
+// Through the running platform's opener. False when the page could not be shown.
 bool openURL(const std::string& url);
 
 }  // namespace stage
