@@ -1,10 +1,12 @@
 #include "quiz/game_sence401.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "app/slot_shuffle.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
@@ -22,6 +24,10 @@ const Color3B kLooseColour(247, 245, 208);
 constexpr int kRaisedZ = 3;
 constexpr float kBottomY = 7;
 constexpr float kButtonScale = 0.5f;
+// The plate's texts give way down to these sizes; a gap of design points
+// keeps the title off the author.
+constexpr float kPlateTitleFloor = 44, kPlateAuthorFloor = 28;
+constexpr float kPlateGap = 4;
 
 }  // namespace
 
@@ -99,8 +105,23 @@ void GameSence401::addTitlePlate() {
     Label* number = addLabel(formatInto(nameBuffer_, "%d", id), kFont, 30, 2, 87.5f, 0.5f);
     number->setAnchorPoint(Vec2(0, 0.5f));
     number->setColor(kWhite);
-    addLabel(quiz_poem::title(*texts_, id), kFont, 66, 50, 84, 0.5f)->setColor(kWhite);
-    addLabel(quiz_poem::author(*texts_, id), kFont, 40, 90, 81, 0.5f)->setColor(kWhite);
+    Label* title = addLabel(quiz_poem::title(*texts_, id), kFont, 66, 50, 84, 0.5f);
+    title->setColor(kWhite);
+    Label* author = addLabel(quiz_poem::author(*texts_, id), kFont, 40, 90, 81, 0.5f);
+    author->setColor(kWhite);
+    fitPlateTexts(*plate, *title, *author);
+}
+
+// Both inside the plate's frame; the title, centred, stops short of the
+// author in the corner.
+void GameSence401::fitPlateTexts(const Sprite& plate, Label& title, Label& author) {
+    const Rect inside = panelInterior(plate);
+    fitText(author, {inside, kPlateAuthorFloor, false});
+    const float gap = kPlateGap * W / kDesignWidth;
+    const float x = title.getPositionX();
+    const float half = std::min(x - inside.minX(), author.getBoundingBox().minX() - gap - x);
+    fitText(title,
+            {Rect(x - half, inside.minY(), 2 * half, inside.size.height), kPlateTitleFloor, true});
 }
 
 void GameSence401::addTargetFontBg() {

@@ -56,6 +56,7 @@ class GameSence401 : public Screen {
     void readPoem();
     void addBottomButtons();
     void addTitlePlate();
+    void fitPlateTexts(const stage::Sprite& plate, stage::Label& title, stage::Label& author);
     bool touchResultButtons();
     bool touchBottomButtons();
     void pickUp(stage::Vec2 p);

@@ -95,11 +95,17 @@ TEST_F(QuizGameTest, LaysOutTheBottomButtonsAndTheTitlePlate) {
         {"game401_game_titlebg.png", 240, 672, 0.8f, 0.35f, 0},
         {"1", 9.6f, 700, 0.5f, 0.5f, 0},
         {"静夜思", 240, 672, 0.5f, 0.5f, 0},
-        {"李白", 432, 648, 0.5f, 0.5f, 0},
     };
     for (const Placed& p : placed) {
         expectPlaced(p);
     }
+    // The author keeps its column at 90 %, lifted from 81 % to stand on the
+    // plate's frame (14 of its 200 pixels up, at scale 0.35: 641.9) instead of across it.
+    auto author = named("李白");
+    ASSERT_EQ(author.size(), 1u);
+    EXPECT_NEAR(author[0]->getPositionX(), 432, 0.01);
+    EXPECT_NEAR(author[0]->getBoundingBox().minY(), 637 + 14 * 0.35f, 0.01);
+    EXPECT_FLOAT_EQ(author[0]->getScaleX(), 0.5f);
     struct Text {
         const char* text;
         float fontSize, anchorX;
