@@ -17,6 +17,7 @@ import tempfile
 
 from driver_run import (Checks, POEM_ROWS, load as load_dump, resource_strings, run_script,
                         script_args, skipped)
+from quiz_cards import author, cards_seen, title
 
 velmora, resources, scripts = script_args()
 POEM = 3
@@ -27,14 +28,6 @@ check = Checks()
 def answers(s, poem):
     n = int(s["game401_c_%d_num" % poem])
     return [s["game401_c%d_%d_%d" % (r, poem, c)] for r in range(1, 5) for c in range(1, n + 1)]
-
-
-def joined(s, count_key, piece_key, poem):
-    return "".join(s[piece_key % (poem, j)] for j in range(1, int(s[count_key % poem]) + 1))
-
-
-def title(s, poem):
-    return joined(s, "game401_t_%d_num", "game401_ti_%d_%d", poem)
 
 
 def line(s, r, poem):
@@ -90,35 +83,6 @@ def at(dump, text, point):
     """The labels showing `text` whose anchor lies on `point` (within a pixel)."""
     return [n for n in dump["nodes"] if n["type"] == "Label" and n["text"] == text
             and abs(n["x"] - point[0]) < 1 and abs(n["y"] - point[1]) < 1]
-
-
-def within(inner, outer):
-    return (inner[0] >= outer[0] - 0.5 and inner[1] >= outer[1] - 0.5 and
-            inner[2] <= outer[2] + 0.5 and inner[3] <= outer[3] + 0.5)
-
-
-def cards_seen(dump, s):
-    """{card number: (title inside, author inside)} of the cards wholly in the window."""
-    w = dump["window"][0]
-    seen = {}
-    labels = [n for n in dump["nodes"] if n["type"] == "Label" and n["text"]]
-    for card in dump["nodes"]:
-        if card["type"] != "Button" or card["picture"] != "game401_gate_listbg.png":
-            continue
-        box = card["box"]
-        if box[0] < 0 or box[2] > w:
-            continue
-        mine = [n for n in labels if box[0] <= n["x"] <= box[2] and box[1] <= n["y"] <= box[3]]
-        numbers = [n["text"] for n in mine if n["text"].isdigit()]
-        if not numbers:
-            continue
-        poem = int(numbers[0])
-        def inside(text):
-            found = [n for n in mine if n["text"] == text]
-            return len(found) == 1 and within(found[0]["box"], box)
-        seen[poem] = (inside(title(s, poem)),
-                      inside(joined(s, "game401_a_%d_num", "game401_au_%d_%d", poem)))
-    return seen
 
 
 def drag(dump, start, end):
@@ -234,7 +198,7 @@ def main():
 
         d = load("study.json")
         check(d["screen"] == "GameSence401Study", "the study button opens the study mode")
-        rows = [title(s, 4), joined(s, "game401_a_%d_num", "game401_au_%d_%d", 4)] + \
+        rows = [title(s, 4), author(s, 4)] + \
                [line(s, r, 4) for r in range(1, 5)]
         check(all(r in labels(d) for r in rows), "with poem 4's six rows")
 
