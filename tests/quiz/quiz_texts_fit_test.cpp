@@ -1,8 +1,9 @@
-// Every quiz title and author the content holds, on its card and on the
-// quiz's title plate, at the design size.
+// Every quiz title and author the content holds, on its card, on the quiz's
+// title plate and in the study mode, at the design size.
 #include <gtest/gtest.h>
 
 #include "platform/ui/widget.h"
+#include "quiz/game_sence401_study.h"
 #include "quiz/quiz_fixture.h"
 #include "quiz/quiz_poem.h"
 
@@ -115,6 +116,26 @@ TEST_F(QuizTextsFitTest, EveryTitlePlateHoldsItsTitleAndAuthor) {
         EXPECT_TRUE(apart(t, a));
         EXPECT_NEAR(titles[0]->getPositionX(), 240, 0.01) << "centred";
         EXPECT_GE(static_cast<Label*>(titles[0])->getFontSize(), 44);
+    }
+}
+
+TEST_F(QuizTextsFitTest, EveryStudyRowKeepsClearOfTheButtons) {
+    const char* const buttons[] = {"gamestudy_btn_prev.png", "gamestudy_btn_play.png",
+                                   "gamestudy_btn_next.png", "gamestudy_btn_back.png"};
+    for (int poem = 1; poem <= quiz_poem::kPoemCount; ++poem) {
+        SCOPED_TRACE(quiz_poem::title(platform().texts(), poem));
+        show([&] { return GameSence401Study::createScene(poem); }, "GameSence401Study");
+        auto* study = screen<GameSence401Study>();
+        for (int r = 1; r <= 6; ++r) {
+            const Rect row = study->row(r)->getBoundingBox();
+            EXPECT_GE(row.minX(), 0) << r;
+            EXPECT_NEAR(row.midX(), 480 * 0.46, 0.01) << "centred on its column";
+            for (const char* b : buttons) {
+                Node* button = picture(b);
+                ASSERT_NE(button, nullptr) << b;
+                EXPECT_TRUE(apart(row, button->getBoundingBox())) << r << " " << b;
+            }
+        }
     }
 }
 
