@@ -1,5 +1,6 @@
 #include "menu/menu_sence.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "app/game_util.h"
 #include "app/loading_sence.h"
 #include "app/screen_routes.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "menu/privacy_pages.h"
 #include "platform/action/basic_actions.h"
@@ -26,6 +28,10 @@ const int kDialogZ = 5;
 const float kTitleDropSeconds = 0.6f;
 const Color3B kBlack = Color3B::black();
 const Color3B kLinkBlue{0, 0, 255};
+// A dialog's body gives way down to this size so that its last line stays
+// this many design points above what lies below it.
+constexpr float kBodyFloor = 26;
+constexpr float kBodyGap = 6;
 
 struct TitleStart {
     float x, y;
@@ -217,19 +223,34 @@ Label* MenuSence::addDialogLabel(const char* key, float fontSize, float x, float
     return add(std::move(label), kDialogZ);
 }
 
+// The body's lines end above `below`, the highest of the nodes under it.
+void MenuSence::fitDialogBody(Label& body, std::initializer_list<const Node*> below) {
+    float floor = 0;
+    for (const Node* n : below) {
+        floor = std::max(floor, n->getBoundingBox().maxY());
+    }
+    const float top = body.getBoundingBox().maxY();
+    const float bottom = floor + kBodyGap * H / kDesignHeight;
+    const Rect box = body.getBoundingBox();
+    fitText(body, {Rect(box.minX(), bottom, box.size.width, top - bottom), kBodyFloor, true});
+}
+
 void MenuSence::addFirstDialog() {
+    Label* body = nullptr;
+    Label* leadIn = nullptr;
     firstDialog_ = {
         addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f),
         addDialogLabel("yszc_yyxy_title", 60, 50, 55, kBlack),
-        addDialogLabel("yszc_yyxy_content", 38, 51, 33, kBlack, Size(690, 500)),
-        addDialogLabel("yszc_yyxy_dianjichakan", 38, 25, 31, kBlack),
+        body = addDialogLabel("yszc_yyxy_content", 38, 51, 33, kBlack, Size(690, 500)),
+        leadIn = addDialogLabel("yszc_yyxy_dianjichakan", 38, 25, 31, kBlack),
         policyLink_ = addDialogLabel("yszc_title", 38, 44, 31, kLinkBlue),
         addDialogLabel("yszc_yyxy_ji", 38, 56, 31, kBlack),
         agreementLink_ = addDialogLabel("yhxy_title", 38, 68, 31, kLinkBlue),
         firstRefuseButton_ = addDialogSprite("yszc_btn_cancel.png", 32, 22, 0.5f, 0.5f),
         firstAgreeButton_ = addDialogSprite("yszc_btn_ok.png", 68, 22, 0.5f, 0.5f),
     };
+    fitDialogBody(*body, {leadIn, policyLink_, agreementLink_});
     // Hangs from just under the links, clear of the buttons for two lines.
     auto failure = Label::createWithSystemFont("", "Arial", 24, Size(860, 0), TextHAlign::Center,
                                                TextVAlign::Top);
@@ -242,14 +263,16 @@ void MenuSence::addFirstDialog() {
 }
 
 void MenuSence::addSecondDialog() {
+    Label* body = nullptr;
     secondDialog_ = {
         addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f),
         addDialogLabel("second_yszc_yhxy_title", 60, 50, 48, kBlack),
-        addDialogLabel("second_yszc_yyxy_content", 38, 51, 36, kBlack, Size(690, 200)),
+        body = addDialogLabel("second_yszc_yyxy_content", 38, 51, 36, kBlack, Size(690, 200)),
         secondExitButton_ = addDialogSprite("yszc_btn_second_exit.png", 32, 31, 0.5f, 0.5f),
         secondAgreeButton_ = addDialogSprite("yszc_btn_second_ok.png", 68, 31, 0.5f, 0.5f),
     };
+    fitDialogBody(*body, {secondExitButton_, secondAgreeButton_});
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -51,6 +52,7 @@ class MenuSence : public Screen {
     stage::Sprite* addDialogSprite(const char* picture, float x, float y, float kx, float ky);
     stage::Label* addDialogLabel(const char* key, float fontSize, float x, float y,
                                  stage::Color3B color, stage::Size box = stage::Size());
+    void fitDialogBody(stage::Label& body, std::initializer_list<const stage::Node*> below);
     // Consent part of the touch dispatch; true when a dialog took the touch.
     bool dispatchConsentTouch(stage::Vec2 p);
     void dispatchMenuTouch(stage::Vec2 p);

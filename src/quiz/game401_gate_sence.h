@@ -29,10 +29,14 @@ class Game401GateSence : public ChoiceListSence {
     void chooseItem(int index) override;
 
   private:
-    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
+    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3, kPictureTag = 4 };
 
     void addPoemList();
     std::shared_ptr<stage::Widget> emptyCard();
+    stage::Vec2 titlePlace() const;
+    stage::Vec2 authorPlace() const;
+    void fitCardTexts(const stage::Widget& item, const stage::Label& number, stage::Label& title,
+                      stage::Label& author);
 
     stage::Size cardSize_;
 };

@@ -1,13 +1,17 @@
 #include "recite/game_sence51.h"
 
+#include <algorithm>
+
 #include "app/game_util.h"
 #include "app/screen_routes.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "recite/poem_rows.h"
+#include "recite/syllable_fit.h"
 
 using namespace stage;
 
@@ -19,6 +23,13 @@ namespace {
 const char* const kRowParts[RowPlayback::kRows] = {"_title",    "_author",   "_content1",
                                                    "_content2", "_content3", "_content4"};
 const Color3B kPinyinColor{0, 112, 243};
+// Smallest sizes the pinyin and the poem number give way to, and the design
+// points kept between two syllables.
+constexpr float kPinyinFloor = 24, kNumberFloor = 24;
+constexpr float kSyllableGap = 4;
+// The board's dark band: 24 of its pixels, 4 below its top edge (above
+// it the picture is clear).
+constexpr float kBandTop = 4, kBandHeight = 24;
 
 float rowY(float top, int row) {
     return top - 10 * float(row - 1);
@@ -62,13 +73,25 @@ void GameSence51::buildBoard() {
     addBackground("game51_gamebg.png");
     Sprite* board = addSprite("game51_game_shi_bg.png", 50, 56, 1);
     board->setScale(W / kDesignWidth * 1.6f, H / kDesignHeight * 1.2f);
-    addLabel(formatInto(nameBuffer_, "%d", id), "fonts/huawenyuanti.ttf", 30, 51.5f, 88, 0.5f);
+    Label* number =
+        addLabel(formatInto(nameBuffer_, "%d", id), "fonts/huawenyuanti.ttf", 30, 51.5f, 88, 0.5f);
     for (int r = 1; r <= RowPlayback::kRows; ++r) {
         auto row = Sprite::createWithTexture(rowTexture_);
         row->setPosition(at(51.5f, rowY(82, r)));
         row->setScale(W / kDesignWidth * 0.83f, H / kDesignHeight * 0.5f);
         rowBackgrounds_[size_t(r - 1)] = add(std::move(row));
     }
+    fitNumber(*board, *number);
+}
+
+// On the band, above the title's row, which is drawn over it.
+void GameSence51::fitNumber(const Sprite& board, Label& number) {
+    const Rect inside = panelInterior(board);
+    const float top = board.getBoundingBox().maxY();
+    const float bandBottom = top - (kBandTop + kBandHeight) * board.getScaleY();
+    const float bottom = std::max(bandBottom, rowBackgrounds_[0]->getBoundingBox().maxY());
+    fitText(number,
+            {Rect(inside.minX(), bottom, inside.size.width, top - bottom), kNumberFloor, false});
 }
 
 // Each of the two lines is placed by its own count, so a syllable lies over
@@ -82,9 +105,17 @@ void GameSence51::buildRow(int row) {
     }
     std::map<int, std::string> syllables = getRowPyMap(row);
     int p = int(syllables.size());
+    std::vector<Label*> labels;
     for (const auto& [k, syllable] : syllables) {
-        addLabel(syllable, "Arial", 36, getWidthPercent(row, p, k), rowY(84.5f, row), 0.5f)
-            ->setTextColor(kPinyinColor);
+        Label* l =
+            addLabel(syllable, "Arial", 36, getWidthPercent(row, p, k), rowY(84.5f, row), 0.5f);
+        l->setTextColor(kPinyinColor);
+        labels.push_back(l);
+    }
+    // A count the layout has no places for stacks every syllable at 0 %: nothing to fit.
+    if (getWidthPercent(row, p, 1) > 0) {
+        fitSyllables(labels, rowBackgrounds_[size_t(row - 1)]->getBoundingBox(),
+                     kSyllableGap * W / kDesignWidth, kPinyinFloor);
     }
 }
 

@@ -54,6 +54,7 @@ class GameSence51 : public Screen {
   private:
     void loadTextures();
     void buildBoard();
+    void fitNumber(const stage::Sprite& board, stage::Label& number);
     void buildRow(int row);
     void buildButtons();
     void connectPlayback();
