@@ -49,6 +49,11 @@ def spoken_ok(ch, syllable, particles):
     return bool(SYLLABLE.match(syllable)) and (has_tone(syllable) or particles.get(ch) == syllable)
 
 
+# In a correction, '-' keeps the reading of a character that is only there as the
+# line's context: "何为者 hé wéi -" reads 为 as wéi before 者 and leaves 者 alone.
+CONTEXT = "-"
+
+
 def load_corrections(path=CORRECTIONS, particles=None):
     """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
     particles = load_particles() if particles is None else particles
@@ -67,8 +72,10 @@ def load_corrections(path=CORRECTIONS, particles=None):
             if len(syllables) != len(phrase):
                 raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
                                    f"{len(syllables)} syllables")
+            if all(s == CONTEXT for s in syllables):
+                raise ContentError(path, n, f"'{phrase}' reads no character; '{CONTEXT}' is for context only")
             for ch, s in zip(phrase, syllables):
-                if not spoken_ok(ch, s, particles):
+                if s != CONTEXT and not spoken_ok(ch, s, particles):
                     raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
                                        " (nor the neutral one of a particle)")
             if phrase in entries:
@@ -122,9 +129,9 @@ def apply_corrections(chars, syllables, corrections):
     for phrase, readings in corrections:
         start = text.find(phrase)
         while start >= 0:
-            span = range(start, start + len(phrase))
-            if not any(fixed[i] for i in span):
-                for i, r in zip(span, readings):
+            read = [(i, r) for i, r in zip(range(start, start + len(phrase)), readings) if r != CONTEXT]
+            if not any(fixed[i] for i, _ in read):
+                for i, r in read:
                     syllables[i] = r
                     fixed[i] = True
             start = text.find(phrase, start + 1)

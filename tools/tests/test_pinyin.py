@@ -1,4 +1,6 @@
 """Readings for recitation: pinyin-pro, the full-tone rule and our corrections."""
+import os
+import tempfile
 import unittest
 
 from helpers import TempDir
@@ -41,6 +43,20 @@ FAMOUS = [
     ("越人语天姥", "yuè rén yǔ tiān mǔ"),
     ("山重水复疑无路", "shān chóng shuǐ fù yí wú lù"),
     ("万牛回首丘山重", "wàn niú huí shǒu qiū shān zhòng"),
+    # 为 by the sense of the line: wèi for "for, why", wéi for "do, be" and the passive.
+    ("嗟尔远道之人胡为乎来哉", "jiē ěr yuǎn dào zhī rén hú wèi hū lái zāi"),
+    ("主人何为言少钱", "zhǔ rén hé wèi yán shǎo qián"),
+    ("美人胡为隔秋水", "měi rén hú wèi gé qiū shuǐ"),
+    ("问客何为来", "wèn kè hé wèi lái"),
+    ("夫子何为者", "fū zǐ hé wéi zhě"),
+    ("岂必局束为人鞿", "qǐ bì jú shù wéi rén jī"),
+    ("树木犹为人爱惜", "shù mù yóu wéi rén ài xī"),
+    ("请君为我倾耳听", "qǐng jūn wèi wǒ qīng ěr tīng"),
+    ("在地愿为连理枝", "zài dì yuàn wéi lián lǐ zhī"),
+    # Readings the sense decides.
+    ("耶娘妻子走相送", "yé niáng qī zǐ zǒu xiāng sòng"),
+    ("青枫叶赤天雨霜", "qīng fēng yè chì tiān yù shuāng"),
+    ("还来就菊花", "huán lái jiù jú huā"),
     # Particles keep their neutral tone; the same characters as words keep a full one.
     ("守着窗儿", "shǒu zhe chuāng ér"),
     ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
@@ -95,6 +111,22 @@ class Rules(unittest.TestCase):
         chars = list("径斜斜径斜")
         got = pinyin.apply_corrections(chars, ["a"] * 5, corrections)
         self.assertEqual(got, ["jìng", "xiá", "xié", "jìng", "xiá"])
+
+    def test_context_characters_are_matched_but_keep_their_reading(self):
+        corrections = [("何为者", ["-", "wéi", "-"]), ("者", ["zhè"]), ("为", ["wèi"])]
+        cases = [("何为者", ["a", "wéi", "zhè"]), ("何为", ["a", "wèi"]), ("为者", ["wèi", "zhè"])]
+        for text, want in cases:
+            with self.subTest(text):
+                got = pinyin.apply_corrections(list(text), ["a"] * len(text), corrections)
+                self.assertEqual(got, want)
+
+    def test_a_rule_of_context_only_is_an_error(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "c.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("何为 - -\n")
+            with self.assertRaisesRegex(Exception, "reads no character"):
+                pinyin.load_corrections(path, particles={})
 
 
 if __name__ == "__main__":
