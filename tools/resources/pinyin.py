@@ -1,10 +1,8 @@
 """Tone-marked pinyin for poem texts: pinyin-pro, a full-tone rule, our corrections."""
-import json
 import os
 import re
-import subprocess
 
-from common import CONTENT_DIR, NODE_MODULES, ContentError, file_digest, write_atomic
+from common import CONTENT_DIR, ContentError, cached_node
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
 PARTICLES = os.path.join(CONTENT_DIR, "pinyin", "particles.txt")
@@ -84,32 +82,8 @@ def load_corrections(path=CORRECTIONS, particles=None):
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
 
-def _pinyin_pro_version():
-    with open(os.path.join(NODE_MODULES, "pinyin-pro", "package.json"), encoding="utf-8") as f:
-        return json.load(f)["version"]
-
-
 def _pinyin_pro(texts, state_dir):
-    # The cache belongs to one version of pinyin-pro and of our helper.
-    tag = _pinyin_pro_version() + ":" + file_digest(HELPER)[:16]
-    cache_path = os.path.join(state_dir, "pinyin_cache.json")
-    try:
-        with open(cache_path, encoding="utf-8") as f:
-            cache = json.load(f)
-        if cache.get("\0version") != tag:
-            cache = {}
-    except (OSError, ValueError):
-        cache = {}
-    cache["\0version"] = tag
-    todo = sorted({t for t in texts if t not in cache})
-    if todo:
-        env = dict(os.environ, NODE_PATH=NODE_MODULES)
-        out = subprocess.run(["node", HELPER], input=json.dumps(todo, ensure_ascii=False),
-                             capture_output=True, text=True, check=True, env=env).stdout
-        for text, chars in zip(todo, json.loads(out)):
-            cache[text] = chars
-        write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
-    return [cache[t] for t in texts]
+    return cached_node(HELPER, ["pinyin-pro"], texts, state_dir, "pinyin_cache.json")
 
 
 def full_tone(syllable, alone, particle=None):
