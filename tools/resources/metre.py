@@ -184,10 +184,11 @@ def load_decisions(path=DECISIONS):
 
 
 def run(poems, state_dir, corrections=(), path=DECISIONS):
-    """poems: [(name, [(char, syllable)] of its verse)]. Raises ContentError on a flag
-    that no decision keeps, and on a decision that keeps no flag; returns the counts."""
-    lines_of = [(name, verse_lines(pairs)) for name, pairs in poems]
-    sounds = Sounds([c for _, ls in lines_of for l in ls for c, _ in l], state_dir)
+    """poems: [(name, [(char, syllable)] of its verse, whether 排律 may be among them)].
+    Raises ContentError on a flag that no decision keeps, and on a decision that keeps
+    no flag; returns the counts."""
+    lines_of = [(name, verse_lines(pairs), long_ok) for name, pairs, long_ok in poems]
+    sounds = Sounds([c for _, ls, _ in lines_of for l in ls for c, _ in l], state_dir)
     for phrase, syllables in corrections:
         for ch, s in zip(phrase, syllables):
             if tone(s):
@@ -195,8 +196,8 @@ def run(poems, state_dir, corrections=(), path=DECISIONS):
     decisions = load_decisions(path)
     used, undecided = set(), []
     counts = {"poems": 0, "oblique rhyme": 0, "flags": 0, "kept": 0}
-    for name, lines in lines_of:
-        if not form(lines):
+    for name, lines, long_ok in lines_of:
+        if not form(lines, long_ok):
             continue
         flags = check(lines, sounds)
         if flags is None:

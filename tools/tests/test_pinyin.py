@@ -53,6 +53,18 @@ FAMOUS = [
     ("树木犹为人爱惜", "shù mù yóu wéi rén ài xī"),
     ("请君为我倾耳听", "qǐng jūn wèi wǒ qīng ěr tīng"),
     ("在地愿为连理枝", "zài dì yuàn wéi lián lǐ zhī"),
+    # Readings the metre decides: the level place wants the level reading.
+    ("青霭入看无", "qīng ǎi rù kān wú"),
+    ("坐看云起时", "zuò kān yún qǐ shí"),
+    ("媚眼惟看宿鹭窠", "mèi yǎn wéi kān sù lù kē"),
+    ("月露谁教桂叶香", "yuè lù shuí jiāo guì yè xiāng"),
+    ("浑欲不胜簪", "hún yù bù shēng zān"),
+    ("日高花影重", "rì gāo huā yǐng chóng"),
+    ("魑魅喜人过", "chī mèi xǐ rén guō"),
+    ("万方多难此登临", "wàn fāng duō nàn cǐ dēng lín"),
+    ("谁解乘舟寻范蠡", "shuí jiě chéng zhōu xún fàn lǐ"),
+    # The textbook's reading where the metre check keeps it.
+    ("遥看瀑布挂前川", "yáo kàn pù bù guà qián chuān"),
     # Readings the sense decides.
     ("耶娘妻子走相送", "yé niáng qī zǐ zǒu xiāng sòng"),
     ("青枫叶赤天雨霜", "qīng fēng yè chì tiān yù shuāng"),
