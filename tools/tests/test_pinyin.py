@@ -69,6 +69,14 @@ FAMOUS = [
     ("耶娘妻子走相送", "yé niáng qī zǐ zǒu xiāng sòng"),
     ("青枫叶赤天雨霜", "qīng fēng yè chì tiān yù shuāng"),
     ("还来就菊花", "huán lái jiù jú huā"),
+    # Found in the review of 30 random poems.
+    ("天台四万八千丈", "tiān tāi sì wàn bā qiān zhàng"),
+    ("碑高三丈字如斗", "bēi gāo sān zhàng zì rú dǒu"),
+    ("斗酒十千恣欢谑", "dǒu jiǔ shí qiān zì huān xuè"),
+    ("以为封禅玉检明堂基", "yǐ wéi fēng shàn yù jiǎn míng táng jī"),
+    ("一弹一十有八拍", "yī tán yī shí yòu bā pāi"),
+    ("先拂商弦后角羽", "xiān fú shāng xián hòu jué yǔ"),
+    ("车师西门伫献捷", "jū shī xī mén zhù xiàn jié"),
     # Particles keep their neutral tone; the same characters as words keep a full one.
     ("守着窗儿", "shǒu zhe chuāng ér"),
     ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
