@@ -19,6 +19,18 @@ class ContentError(Exception):
         super().__init__(f"{rel}:{line}: {what}")
 
 
+def data_lines(path):
+    """(line number, text) of a data file's lines, without '#' comments and blank
+    lines; nothing where the file does not exist."""
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if line:
+                yield n, line
+
+
 def write_atomic(path, data):
     """Writes bytes under a temporary name beside path, then renames it."""
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)

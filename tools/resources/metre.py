@@ -5,7 +5,7 @@ content/pinyin/metre.txt (or read otherwise in corrections.txt)."""
 import os
 import re
 
-from common import CONTENT_DIR, ContentError, cached_node, opencc_s2t
+from common import CONTENT_DIR, ContentError, cached_node, data_lines, opencc_s2t
 from pinyin import TONE_MARKS, is_han
 
 DECISIONS = os.path.join(CONTENT_DIR, "pinyin", "metre.txt")
@@ -164,22 +164,16 @@ def check(lines, sounds):
 def load_decisions(path=DECISIONS):
     """{(line, char): (reason, file line)} of flags kept at their reading."""
     out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.strip()
-            if not line or line.startswith("#"):
-                continue
-            parts = [p.strip() for p in line.split("|")]
-            if len(parts) != 3 or not all(parts):
-                raise ContentError(path, n, "expected 'LINE | CHARACTER | reason'")
-            verse, ch, reason = parts
-            if len(ch) != 1 or ch not in verse or not all(is_han(c) for c in verse):
-                raise ContentError(path, n, f"'{ch}' is not a character of the line '{verse}'")
-            if (verse, ch) in out:
-                raise ContentError(path, n, f"'{verse} | {ch}' is decided twice")
-            out[(verse, ch)] = (reason, n)
+    for n, line in data_lines(path):
+        parts = [p.strip() for p in line.split("|")]
+        if len(parts) != 3 or not all(parts):
+            raise ContentError(path, n, "expected 'LINE | CHARACTER | reason'")
+        verse, ch, reason = parts
+        if len(ch) != 1 or ch not in verse or not all(is_han(c) for c in verse):
+            raise ContentError(path, n, f"'{ch}' is not a character of the line '{verse}'")
+        if (verse, ch) in out:
+            raise ContentError(path, n, f"'{verse} | {ch}' is decided twice")
+        out[(verse, ch)] = (reason, n)
     return out
 
 

@@ -2,7 +2,7 @@
 import os
 import re
 
-from common import CONTENT_DIR, ContentError, cached_node
+from common import CONTENT_DIR, ContentError, cached_node, data_lines
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
 PARTICLES = os.path.join(CONTENT_DIR, "pinyin", "particles.txt")
@@ -26,19 +26,13 @@ def has_tone(syllable):
 def load_particles(path=PARTICLES):
     """{character: its neutral syllable} of the particles recitation keeps neutral."""
     out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            if len(parts) != 2 or len(parts[0]) != 1 or not is_han(parts[0]):
-                raise ContentError(path, n, "expected 'CHARACTER syllable'")
-            if not SYLLABLE.match(parts[1]) or has_tone(parts[1]):
-                raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
-            out[parts[0]] = parts[1]
+    for n, line in data_lines(path):
+        parts = line.split()
+        if len(parts) != 2 or len(parts[0]) != 1 or not is_han(parts[0]):
+            raise ContentError(path, n, "expected 'CHARACTER syllable'")
+        if not SYLLABLE.match(parts[1]) or has_tone(parts[1]):
+            raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
+        out[parts[0]] = parts[1]
     return out
 
 
@@ -56,29 +50,23 @@ def load_corrections(path=CORRECTIONS, particles=None):
     """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
     particles = load_particles() if particles is None else particles
     entries = {}
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            phrase, syllables = parts[0], parts[1:]
-            if not all(is_han(c) for c in phrase):
-                raise ContentError(path, n, f"phrase '{phrase}' holds a character that is not Chinese")
-            if len(syllables) != len(phrase):
-                raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
-                                   f"{len(syllables)} syllables")
-            if all(s == CONTEXT for s in syllables):
-                raise ContentError(path, n, f"'{phrase}' reads no character; '{CONTEXT}' is for context only")
-            for ch, s in zip(phrase, syllables):
-                if s != CONTEXT and not spoken_ok(ch, s, particles):
-                    raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
-                                       " (nor the neutral one of a particle)")
-            if phrase in entries:
-                raise ContentError(path, n, f"'{phrase}' is listed twice")
-            entries[phrase] = syllables
+    for n, line in data_lines(path):
+        parts = line.split()
+        phrase, syllables = parts[0], parts[1:]
+        if not all(is_han(c) for c in phrase):
+            raise ContentError(path, n, f"phrase '{phrase}' holds a character that is not Chinese")
+        if len(syllables) != len(phrase):
+            raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
+                               f"{len(syllables)} syllables")
+        if all(s == CONTEXT for s in syllables):
+            raise ContentError(path, n, f"'{phrase}' reads no character; '{CONTEXT}' is for context only")
+        for ch, s in zip(phrase, syllables):
+            if s != CONTEXT and not spoken_ok(ch, s, particles):
+                raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
+                                   " (nor the neutral one of a particle)")
+        if phrase in entries:
+            raise ContentError(path, n, f"'{phrase}' is listed twice")
+        entries[phrase] = syllables
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
 
