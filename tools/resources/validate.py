@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT_DIR, ContentError  # noqa: E402
 import anthology_clean as clean  # noqa: E402
+import curated  # noqa: E402
 import glyphs  # noqa: E402
 
 NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
@@ -288,6 +289,9 @@ def check_anthology_texts(rows, err):
             err.check(debris not in shi + intro, f"{where}: '{debris}' left in the text")
         err.check(not any(ord(c) < 32 for c in shi + intro), f"{where}: a control character")
         check_quotes(where, shi + intro, err)
+        bare = [part for part in intro.split(BREAK) if curated.ends_on_bare_quotation(part)]
+        err.check(not bare, f"{where}: a part of the introduction ends on a bare quotation: "
+                            f"{bare[0][-30:] if bare else ''}")
         sentences = [s for s in re.split(r"(?<=[。！？])", intro) if len(s) >= 8]
         doubled = sorted({s for s in sentences if sentences.count(s) > 1})
         err.check(not doubled, f"{where}: printed twice: {doubled[0] if doubled else ''}")

@@ -198,6 +198,7 @@ class AnthologyDebris(unittest.TestCase):
             ("doubled", clean_intro + "甲，长安人。官至刺史，有集十卷。", "printed twice"),
             ("control", clean_intro + "\x00", "control character"),
             ("quoted twice", clean_intro + "【异文】娘，一作““爷””。", "doubled quotation mark '““'"),
+            ("bare quotation", "【题解】写边塞，讽意深刻，“不问苍生问鬼神”。\\r\\n" + clean_intro, "ends on a bare quotation"),
         ]
         self.assertEqual(errors_of(validate.check_anthology_texts, [(1, "题", "诗。", clean_intro)]), [])
         for name, intro, expect in cases:
