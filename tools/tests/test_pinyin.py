@@ -4,6 +4,9 @@ import tempfile
 import unittest
 
 from helpers import TempDir
+import anthology
+import games
+import gushici
 import pinyin
 
 # Lines whose polyphones or neutral tones pinyin-pro alone reads wrong, with the
@@ -69,6 +72,9 @@ FAMOUS = [
     ("耶娘妻子走相送", "yé niáng qī zǐ zǒu xiāng sòng"),
     ("青枫叶赤天雨霜", "qīng fēng yè chì tiān yù shuāng"),
     ("还来就菊花", "huán lái jiù jú huā"),
+    # Two rules of one length that overlap: each reads its own characters.
+    ("天涯占梦数", "tiān yá zhān mèng shuò"),
+    ("春日潜行曲江曲", "chūn rì qián xíng qū jiāng qū"),
     # Found in the review of 30 random poems.
     ("天台四万八千丈", "tiān tāi sì wàn bā qiān zhàng"),
     ("碑高三丈字如斗", "bēi gāo sān zhàng zì rú dǒu"),
@@ -109,6 +115,30 @@ class Readings(TempDir, unittest.TestCase):
     def test_character_without_reading_is_an_error(self):
         with self.assertRaisesRegex(Exception, "no tone-marked reading for '䲡'"):
             pinyin.readings(["䲡鱼"], self.state, corrections=[])
+
+
+class RulesOverTheTexts(TempDir, unittest.TestCase):
+    def test_a_rule_gives_way_only_to_a_longer_rule(self):
+        state = self.make_temp()
+        _, poems = anthology.load(state)
+        texts = ["".join(p["lines"]) for p in poems] + [p["content"] for p in gushici.load()[0]]
+        texts += [p["text"] for p in games.load_poems().values()]
+        corrections = pinyin.load_corrections()
+        overridden = 0
+        for text, pairs in zip(texts, pinyin.readings(texts, state, corrections=corrections)):
+            for phrase, syllables in corrections:
+                start = text.find(phrase)
+                while start >= 0:
+                    for k, want in enumerate(syllables):
+                        at = start + k
+                        if want == pinyin.CONTEXT or pairs[at][1] == want:
+                            continue
+                        longer = [p for p, _ in corrections if len(p) > len(phrase) and any(
+                            text.startswith(p, b) for b in range(at - len(p) + 1, at + 1))]
+                        self.assertTrue(longer, f"{phrase} is blocked in {text[max(0, start - 6):start + 10]}")
+                        overridden += 1
+                    start = text.find(phrase, start + 1)
+        self.assertGreater(overridden, 0)
 
 
 class Rules(unittest.TestCase):
