@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT_DIR, ContentError  # noqa: E402
 import anthology_clean as clean  # noqa: E402
+import curated  # noqa: E402
 import glyphs  # noqa: E402
 
 NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
@@ -19,6 +20,8 @@ HAN = re.compile(r"^[\u3400-\u4dbf\u4e00-\u9fff]$")
 MARK = re.compile(r"^[，。？！；、：]$")
 SYLLABLE = re.compile(r"^[a-zü]*[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ][a-zü]*$")
 BREAK = "\\r\\n"
+# A reading quoted by the package and quoted again by a builder: "娘，一作““爷””".
+DOUBLED_QUOTE = re.compile(r"““|””")
 ANTHOLOGY_POEMS, ANTHOLOGY_KINDS = 320, 7
 QUIZ, LEVELS, TRAINER, GUSHICI_MIN = 40, 105, 45, 100
 MAGIC = {".png": [b"\x89PNG\r\n\x1a\n"], ".wav": [b"RIFF"], ".ttf": [b"ttcf", b"\x00\x01\x00\x00", b"OTTO"],
@@ -148,6 +151,8 @@ def check_gushici(folder, err):
         where = f"gushici.db: poem {r[0]}"
         for col in ("d_title", "d_content", "d_filename", "d_yiwen", "d_zhushi", "d_shangxi"):
             err.check(r[col], f"{where}: empty {col}")
+            check_quotes(f"{where} {col}", r[col] or "", err)
+        check_quotes(f"{where} d_jianjie", r["d_jianjie"] or "", err)
         err.check("#" in (r["d_content"] or "") and "\n" not in (r["d_content"] or ""),
                   f"{where}: lines of d_content are separated by '#'")
         err.check(re.match(r"^[a-z0-9_]+$", r["d_filename"] or "") is not None, f"{where}: bad d_filename")
@@ -271,6 +276,11 @@ def check_glyphs(folder, err):
             + (f" and {count - 1} more places" if count > 1 else ""))
 
 
+def check_quotes(where, text, err):
+    m = DOUBLED_QUOTE.search(text)
+    err.check(not m, f"{where}: a doubled quotation mark '{m.group(0) if m else ''}'")
+
+
 def check_anthology_texts(rows, err):
     """What the cleaning must have removed from the anthology."""
     for pid, title, shi, intro in rows:
@@ -278,6 +288,10 @@ def check_anthology_texts(rows, err):
         for debris in ("干符", "干宁", "干元", "干封", "[", "]", "补诗", "\x00"):
             err.check(debris not in shi + intro, f"{where}: '{debris}' left in the text")
         err.check(not any(ord(c) < 32 for c in shi + intro), f"{where}: a control character")
+        check_quotes(where, shi + intro, err)
+        bare = [part for part in intro.split(BREAK) if curated.ends_on_bare_quotation(part)]
+        err.check(not bare, f"{where}: a part of the introduction ends on a bare quotation: "
+                            f"{bare[0][-30:] if bare else ''}")
         sentences = [s for s in re.split(r"(?<=[。！？])", intro) if len(s) >= 8]
         doubled = sorted({s for s in sentences if sentences.count(s) > 1})
         err.check(not doubled, f"{where}: printed twice: {doubled[0] if doubled else ''}")
