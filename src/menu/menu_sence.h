@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/screen.h"
 
@@ -49,6 +50,8 @@ class MenuSence : public Screen {
     void addFirstDialog();
     void addSecondDialog();
     stage::Sprite* addDialogSprite(const char* picture, float x, float y, float kx, float ky);
+    // Over the whole window, sides included.
+    stage::Sprite* addDimmer();
     stage::Label* addDialogLabel(const char* key, float fontSize, float x, float y,
                                  stage::Color3B color, stage::Size box = stage::Size());
     // Consent part of the touch dispatch; true when a dialog took the touch.
@@ -57,6 +60,7 @@ class MenuSence : public Screen {
     void openFormScreen(FormScreen which);
     // Opens a consent page; says so, with its address, when no browser could show it.
     void openPage(const char* path);
+    void showLinkFailure(const std::string& url);
 
     stage::Sprite* exitButton_ = nullptr;
     stage::Sprite* startButton_ = nullptr;

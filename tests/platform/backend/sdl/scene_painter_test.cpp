@@ -168,6 +168,21 @@ TEST_F(SdlTest, ClippingCutsChildrenAndNestedClipsIntersect) {
     EXPECT_TRUE(near(at(3, 253), kWhite));
 }
 
+TEST_F(SdlTest, ASceneFrameMovesTheDrawingAndItsClipsTogether) {
+    auto white = picture("white.png", 8, 8, [](int, int) { return kWhite; });
+    auto s = scene();
+    auto clip = std::make_shared<ClipBox>(Rect(0, 0, 50, 50));
+    auto big = Sprite::create(white);
+    big->setAnchorPoint(Vec2(0, 0));
+    big->setScale(25, 37.5f);  // the whole window
+    clip->addChild(big);
+    s->addChild(clip);
+    draw(*s, Vec2(40, 20));
+    int outside = 0;
+    EXPECT_EQ(countOther(kBlack, Rect(40, 20, 50, 50), &outside), 50 * 50);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(SdlTest, TintAndOpacityReachThePixels) {
     auto white = picture("white.png", 10, 10, [](int, int) { return kWhite; });
     auto s = scene();
