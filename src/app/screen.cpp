@@ -89,19 +89,21 @@ Sprite* Screen::addBackground(const std::string& picture) {
     return addSprite(picture, 50, 50, 1, -1);
 }
 
+bool Screen::windowHasSides() const {
+    return Platform::get().director().getWindowSize().width > W;
+}
+
 void Screen::fillSidesWith(const std::string& picture) {
-    Size window = Platform::get().director().getWindowSize();
-    if (window.width <= W) {
-        return;
+    if (windowHasSides()) {
+        coverWindow(addSprite(picture, 50, 50, 1, -2));
     }
-    coverWindow(addSprite(picture, 50, 50, 1, -2));
 }
 
 void Screen::coverWindow(Node* overlay) const {
-    Size window = Platform::get().director().getWindowSize();
-    if (window.width <= W) {
+    if (!windowHasSides()) {
         return;
     }
+    Size window = Platform::get().director().getWindowSize();
     Size own = overlay->getContentSize();
     if (own.width <= 0 || own.height <= 0) {
         return;

@@ -64,6 +64,9 @@ class Screen : public stage::Layer {
     // The full-screen picture at z -1; in a window wider than the design's
     // frame the picture also fills the sides, behind the frame.
     stage::Sprite* addBackground(const std::string& picture);
+    // The window is wider than the design's frame: there are sides to fill.
+    bool windowHasSides() const;
+    // Behind the frame, at z -2: the picture evenly scaled to cover the window.
     void fillSidesWith(const std::string& picture);
     // A full-screen overlay (already added) made to cover the sides of a
     // window wider than the frame too, evenly scaled about its centre; in

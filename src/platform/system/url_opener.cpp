@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/backend/backend.h"
 #include "platform/platform.h"
@@ -19,15 +20,21 @@ namespace stage {
 UrlOpener::UrlOpener(const Backend& backend, Journal& journal)
     : backend_(backend), journal_(journal) {}
 
+namespace {
+void reapInBackground(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+}  // namespace
+
 UrlOpener::~UrlOpener() {
     for (Watched& w : watched_) {
         reap(w);
         if (!w.ended) {
-            std::thread([pid = w.pid] {
-                int status = 0;
-                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-                }
-            }).detach();
+            reapInBackground(w.pid);
         }
     }
 }
@@ -78,7 +85,7 @@ void UrlOpener::reap(Watched& w) {
 }
 
 void UrlOpener::poll() {
-    std::vector<Done> failed, opened;
+    std::vector<std::pair<Done, bool>> ended;
     for (auto it = watched_.begin(); it != watched_.end();) {
         reap(*it);
         if (!it->ended) {
@@ -86,16 +93,13 @@ void UrlOpener::poll() {
             continue;
         }
         if (it->done) {
-            (it->opened ? opened : failed).push_back(std::move(it->done));
+            ended.emplace_back(std::move(it->done), it->opened);
         }
         it = watched_.erase(it);
     }
     // After the list is settled: a report may open another page.
-    for (Done& d : opened) {
-        d(true);
-    }
-    for (Done& d : failed) {
-        d(false);
+    for (auto& [done, opened] : ended) {
+        done(opened);
     }
 }
 
@@ -139,11 +143,7 @@ bool UrlOpener::launchDetached(const std::string& program, const std::vector<std
     if (pid < 0) {
         return false;
     }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    reapInBackground(pid);
     return true;
 }
 
