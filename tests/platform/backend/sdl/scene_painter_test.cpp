@@ -166,21 +166,13 @@ TEST_F(SdlTest, ClippingCutsChildrenAndNestedClipsIntersect) {
     EXPECT_EQ(inside, 50 * 70);
     EXPECT_EQ(outside, 8 * 8);  // only the free sprite
     EXPECT_TRUE(near(at(3, 253), kWhite));
-}
 
-TEST_F(SdlTest, ASceneFrameMovesTheDrawingAndItsClipsTogether) {
-    auto white = picture("white.png", 8, 8, [](int, int) { return kWhite; });
-    auto s = scene();
-    auto clip = std::make_shared<ClipBox>(Rect(0, 0, 50, 50));
-    auto big = Sprite::create(white);
-    big->setAnchorPoint(Vec2(0, 0));
-    big->setScale(25, 37.5f);  // the whole window
-    clip->addChild(big);
-    s->addChild(clip);
+    // In a scene frame the drawing and its clips move together.
     draw(*s, Vec2(40, 20));
-    int outside = 0;
-    EXPECT_EQ(countOther(kBlack, Rect(40, 20, 50, 50), &outside), 50 * 50);
-    EXPECT_EQ(outside, 0);
+    inside = countOther(kBlack, Rect(140, 70, 50, 70), &outside);
+    EXPECT_EQ(inside, 50 * 70);
+    EXPECT_EQ(outside, 8 * 8);
+    EXPECT_TRUE(near(at(43, 273), kWhite));
 }
 
 TEST_F(SdlTest, TintAndOpacityReachThePixels) {
