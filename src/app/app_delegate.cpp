@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/loading_sence.h"
+#include "app/portrait_frame.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 #include "platform/system/text_store.h"
@@ -43,6 +44,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (!director.getOpenGLView()) {
         director.setOpenGLView(std::make_unique<GLView>(GLView{"Velmora"}));
     }
+    director.setSceneFrame(portraitFrame(director.getWindowSize()));
     director.setDisplayStats(false);
     director.setAnimationInterval(0.025);
     director.runWithScene(LoadingSence::createScene());

@@ -115,7 +115,9 @@ bool LoadingSence::init() {
     if (!initWithoutSeed()) {
         return false;
     }
-    auto bg = Sprite::createWithTexture(Platform::get().textures().addImage("menubg.png"));
+    Texture* picture = Platform::get().textures().addImage("menubg.png");
+    fillSidesWith("menubg.png");
+    auto bg = Sprite::createWithTexture(picture);
     bg->setPosition(at(50, 50));
     applyScale(bg.get(), 1);
     add(std::move(bg), -1);

@@ -41,9 +41,10 @@ void AppSession::wait(double seconds) {
     }
 }
 
-Vec2 AppSession::toPixel(float xPercent, float yPercent) const {
-    Size win = platform_->director().getWinSize();
-    return Vec2(win.width * xPercent / 100, win.height * yPercent / 100);
+Vec2 AppSession::toScene(float xPercent, float yPercent) const {
+    const Director& director = platform_->director();
+    Size win = director.getWindowSize();
+    return director.windowToScene(Vec2(win.width * xPercent / 100, win.height * yPercent / 100));
 }
 
 namespace {
@@ -55,39 +56,39 @@ Node* touchRoot(Director& d) {
 
 void AppSession::down(float xPercent, float yPercent) {
     platform_->events().touchBegan(touchRoot(platform_->director()), touchId_,
-                                   toPixel(xPercent, yPercent));
+                                   toScene(xPercent, yPercent));
     frame();
 }
 
 void AppSession::move(float xPercent, float yPercent) {
-    platform_->events().touchMoved(touchId_, toPixel(xPercent, yPercent));
+    platform_->events().touchMoved(touchId_, toScene(xPercent, yPercent));
     frame();
 }
 
 void AppSession::up(float xPercent, float yPercent) {
-    platform_->events().touchEnded(touchId_, toPixel(xPercent, yPercent));
+    platform_->events().touchEnded(touchId_, toScene(xPercent, yPercent));
     frame();
 }
 
-void AppSession::tapAt(Vec2 pixel) {
-    platform_->events().touchBegan(touchRoot(platform_->director()), touchId_, pixel);
+void AppSession::tapAt(Vec2 point) {
+    platform_->events().touchBegan(touchRoot(platform_->director()), touchId_, point);
     frame();
-    platform_->events().touchEnded(touchId_, pixel);
+    platform_->events().touchEnded(touchId_, point);
     frame();
 }
 
 void AppSession::tap(float xPercent, float yPercent) {
-    tapAt(toPixel(xPercent, yPercent));
+    tapAt(toScene(xPercent, yPercent));
 }
 
 Node* AppSession::findTouchableNode(const std::string& name) const {
-    Size win = platform_->director().getWinSize();
+    Rect window = node_query::windowInScene(platform_->director());
     Node* found = nullptr;
     node_query::forEach(platform_->director().getRunningScene(), [&](Node& n) {
         NodeInfo info;
         n.inspect(info);
         bool named = info.picture == name || (info.hasText && info.text == name);
-        if (named && node_query::isOnscreen(n, win)) {
+        if (named && node_query::isOnscreen(n, window)) {
             found = &n;  // later in draw order is on top
         }
     });

@@ -114,7 +114,7 @@ void FeedbackForm::initDialog() {
 
     auto shade = Sprite::create("resultbg.png");
     shade->setPosition(centre);
-    panel->addChild(std::move(shade));
+    Node* shadeNode = panel->addChild(std::move(shade));
 
     auto picture = Sprite::create(rules_.dialogPicture);
     picture->setPosition(centre);
@@ -130,6 +130,7 @@ void FeedbackForm::initDialog() {
 
     panel->setVisible(false);
     dialog_ = add(std::move(panel), kDialogZ);
+    coverWindow(shadeNode);
 }
 
 void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) {

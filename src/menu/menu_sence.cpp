@@ -212,6 +212,12 @@ Sprite* MenuSence::addDialogSprite(const char* picture, float x, float y, float 
     return s;
 }
 
+Sprite* MenuSence::addDimmer() {
+    Sprite* dimmer = addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1);
+    coverWindow(dimmer);
+    return dimmer;
+}
+
 Label* MenuSence::addDialogLabel(const char* key, float fontSize, float x, float y, Color3B color,
                                  Size box) {
     auto label = Label::createWithSystemFont(text(key), "Arial", fontSize, box, TextHAlign::Left,
@@ -239,7 +245,7 @@ void MenuSence::addFirstDialog() {
     Label* body = nullptr;
     Label* leadIn = nullptr;
     firstDialog_ = {
-        addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
+        addDimmer(),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f),
         addDialogLabel("yszc_yyxy_title", 60, 50, 55, kBlack),
         body = addDialogLabel("yszc_yyxy_content", 38, 51, 33, kBlack, Size(690, 500)),
@@ -252,10 +258,10 @@ void MenuSence::addFirstDialog() {
     };
     fitDialogBody(*body, {leadIn, policyLink_, agreementLink_});
     // Hangs from just under the links, clear of the buttons for two lines.
-    auto failure = Label::createWithSystemFont("", "Arial", 24, Size(860, 0), TextHAlign::Center,
+    auto failure = Label::createWithSystemFont("", "Arial", 22, Size(860, 0), TextHAlign::Center,
                                                TextVAlign::Top);
     failure->setAnchorPoint(Vec2(0.5f, 1));
-    failure->setPosition(at(50, 29.5f));
+    failure->setPosition(at(50, 29.6f));
     applyScale(failure.get(), 0.5f);
     failure->setColor(kBlack);
     failure->setVisible(false);
@@ -265,7 +271,7 @@ void MenuSence::addFirstDialog() {
 void MenuSence::addSecondDialog() {
     Label* body = nullptr;
     secondDialog_ = {
-        addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
+        addDimmer(),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f),
         addDialogLabel("second_yszc_yhxy_title", 60, 50, 48, kBlack),
         body = addDialogLabel("second_yszc_yyxy_content", 38, 51, 36, kBlack, Size(690, 200)),
@@ -337,8 +343,18 @@ void MenuSence::doDelayExit() {
 
 void MenuSence::openPage(const char* path) {
     std::string url = privacyPageUrl(privacyHostBase(), path);
-    if (stage::openURL(url)) {
-        linkFailure_->setVisible(false);
+    linkFailure_->setVisible(false);
+    // The opener may report after the menu is gone.
+    stage::openURL(url, [self = weak_from_this(), url](bool opened) {
+        auto node = self.lock();
+        if (!opened && node) {
+            static_cast<MenuSence*>(node.get())->showLinkFailure(url);
+        }
+    });
+}
+
+void MenuSence::showLinkFailure(const std::string& url) {
+    if (!firstYszcShown_) {
         return;
     }
     linkFailure_->setString(text("link_open_failed") + "\n" + url);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/screen.h"
 
@@ -50,6 +51,8 @@ class MenuSence : public Screen {
     void addFirstDialog();
     void addSecondDialog();
     stage::Sprite* addDialogSprite(const char* picture, float x, float y, float kx, float ky);
+    // Over the whole window, sides included.
+    stage::Sprite* addDimmer();
     stage::Label* addDialogLabel(const char* key, float fontSize, float x, float y,
                                  stage::Color3B color, stage::Size box = stage::Size());
     void fitDialogBody(stage::Label& body, std::initializer_list<const stage::Node*> below);
@@ -59,6 +62,7 @@ class MenuSence : public Screen {
     void openFormScreen(FormScreen which);
     // Opens a consent page; says so, with its address, when no browser could show it.
     void openPage(const char* path);
+    void showLinkFailure(const std::string& url);
 
     stage::Sprite* exitButton_ = nullptr;
     stage::Sprite* startButton_ = nullptr;

@@ -100,6 +100,7 @@ double Platform::wallClock() const {
 void Platform::step(double dt) {
     now_ += dt;
     clips_->advance(dt);
+    urlOpener_->poll();
     if (director_->isAnimating() && !director_->hasEnded()) {
         director_->drawFrame(float(dt));
     }

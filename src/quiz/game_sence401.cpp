@@ -408,7 +408,7 @@ void GameSence401::showResult() {
     for (Sprite* b : {backButton_, prevButton_, studyButton_, nextButton_}) {
         b->setVisible(false);
     }
-    addSprite("resultbg.png", 50, 50, 1, 3);
+    coverWindow(addSprite("resultbg.png", 50, 50, 1, 3));
     auto win = Sprite::create("game401_img_win.png");
     win->setPosition(at(50, 27));
     applyUniformScale(win.get(), 1);

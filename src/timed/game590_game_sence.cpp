@@ -146,7 +146,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
 }
 
 void Game590GameSence::showResult(bool won) {
-    addSprite("game590_resultbg.png", 50, 50, 1, 3);
+    coverWindow(addSprite("game590_resultbg.png", 50, 50, 1, 3));
     Sprite* seal = addSprite(won ? "game590_img_win.png" : "game590_img_lose.png", 50, 35, 1, 3);
     auto shrink = ScaleBy::create(0.5f, 0.1f);
     seal->runAction(Sequence::create(RotateBy::create(0.9f, 360), shrink, shrink->reverse()));

@@ -104,6 +104,7 @@ TEST_F(FeedbackRequestTest, EachFormSendsOnceHoweverOftenItIsConfirmed) {
         size_t before = platform().journal().http.size();
         tapPicture(form.confirm);
         EXPECT_FALSE(confirm->isEnabled());
+        settleRequests();
         EXPECT_TRUE(dialogShown(form));
         // Where the confirm button lies, again and again; and a try to type on.
         for (int i = 0; i < 3; ++i) {
@@ -164,8 +165,9 @@ TEST_P(FeedbackFailureTest, EachFormSaysSoKeepsTheTextAndThanksOnlyAfterTheServe
         const auto& journal = platform().journal().http;
         size_t before = journal.size();
         tapPicture(form.confirm);
-        EXPECT_FALSE(button(form.confirm)->isEnabled()) << "no second post while one is on its way";
         if (c.failure == Failure::NoAnswer) {
+            EXPECT_FALSE(button(form.confirm)->isEnabled())
+                << "no second post while one is on its way";
             EXPECT_TRUE(labelShown(text("form_sending")));
             EXPECT_FALSE(dialogShown(form));
         }

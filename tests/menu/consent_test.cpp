@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "menu/privacy_pages.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/system/desktop_host.h"
+#include "platform/system/file_utils.h"
 #include "platform/system/text_store.h"
 #include "platform/system/url_opener.h"
 
@@ -173,9 +176,22 @@ TEST_F(ConsentTest, ALinkNoBrowserCouldOpenShowsItsAddressAndSaysSo) {
     EXPECT_EQ(shownLabelsStartingWith(said),
               std::vector<std::string>{said + "\n" + privacyPageUrl(base, kUserAgreementPath)});
 
+    // An opener that starts but finds no browser ends with a failure status.
+    const std::string noBrowser = data().file("opener-without-browser.sh");
+    ASSERT_TRUE(FileUtils::writeFile(noBrowser, "#!/bin/sh\nexit 3\n"));
+    ASSERT_EQ(chmod(noBrowser.c_str(), 0755), 0);
+    platform().urlOpener().setProgram(noBrowser);
+    ASSERT_TRUE(session().tapNode("隐私政策"));
+    ASSERT_TRUE(platform().urlOpener().waitForOpeners(10));
+    session().frame();
+    EXPECT_EQ(shownLabelsStartingWith(said),
+              std::vector<std::string>{said + "\n" + privacyPageUrl(base, kPrivacyPolicyPath)});
+
     // A page that opens clears the line; so does leaving the dialog.
     platform().urlOpener().setProgram("true");
     ASSERT_TRUE(session().tapNode("隐私政策"));
+    ASSERT_TRUE(platform().urlOpener().waitForOpeners(10));
+    session().frame();
     EXPECT_TRUE(shownLabelsStartingWith(said).empty());
     platform().urlOpener().setProgram(data().file("no-browser-here"));
     ASSERT_TRUE(session().tapNode("用户协议"));
@@ -183,7 +199,7 @@ TEST_F(ConsentTest, ALinkNoBrowserCouldOpenShowsItsAddressAndSaysSo) {
     tap(kFirstRefuse);
     EXPECT_TRUE(menu()->isSecondDialogShown());
     EXPECT_TRUE(shownLabelsStartingWith(said).empty());
-    EXPECT_EQ(journal().urls.size(), 4u);
+    EXPECT_EQ(journal().urls.size(), 5u);
 }
 
 // Every menu button, and the dimmed space around the dialog, while a dialog shows.

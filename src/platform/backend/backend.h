@@ -52,6 +52,7 @@ struct FrameView {
     Node* outgoing = nullptr;  // set while a transition runs
     TransitionKind transition = TransitionKind::None;
     float progress = 0;  // 0..1 through the transition
+    Vec2 origin;         // where the scenes' origin lies in the window, in window pixels
 };
 
 // Everything the framework asks of the machine it runs on.

@@ -90,7 +90,19 @@ float Director::transitionProgress() const {
 }
 
 Size Director::getWinSize() const {
+    return getSceneFrame().size;
+}
+
+Size Director::getWindowSize() const {
     return platform_.backend().windowSize();
+}
+
+Rect Director::getSceneFrame() const {
+    if (frame_.size.width > 0 && frame_.size.height > 0) {
+        return frame_;
+    }
+    Size window = getWindowSize();
+    return Rect(0, 0, window.width, window.height);
 }
 
 void Director::applyPendingScene() {
@@ -167,6 +179,7 @@ void Director::drawFrame(float dt) {
     view.outgoing = outgoing_.get();
     view.transition = outgoing_ ? kind_ : TransitionKind::None;
     view.progress = transitionProgress();
+    view.origin = getSceneFrame().origin;
     platform_.backend().render(view);
 }
 

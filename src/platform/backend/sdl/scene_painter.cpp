@@ -29,8 +29,9 @@ SDL_Color colorOf(const Node& n, float opacity) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text) {}
 
-void ScenePainter::paint(Node& root, Size window, float pixelScale) {
+void ScenePainter::paint(Node& root, Size window, Vec2 origin, float pixelScale) {
     window_ = window;
+    origin_ = origin;
     scale_ = pixelScale;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -39,11 +40,12 @@ void ScenePainter::paint(Node& root, Size window, float pixelScale) {
 }
 
 SDL_FPoint ScenePainter::toTarget(const Affine& world, Vec2 p) const {
-    Vec2 w = world.apply(p);
+    Vec2 w = world.apply(p) + origin_;
     return SDL_FPoint{w.x * scale_, (window_.height - w.y) * scale_};
 }
 
-void ScenePainter::pushClip(const Rect& r) {
+void ScenePainter::pushClip(const Rect& world) {
+    Rect r(world.minX() + origin_.x, world.minY() + origin_.y, world.size.width, world.size.height);
     int x0 = int(std::floor(r.minX() * scale_));
     int x1 = int(std::ceil(r.maxX() * scale_));
     int y0 = int(std::floor((window_.height - r.maxY()) * scale_));
