@@ -102,7 +102,7 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
 }
 
 // The code point at `at` and the byte length of its UTF-8 form; a malformed
-// byte reads as itself, one byte long.
+// single byte reads as itself, a longer malformed start as U+FFFD.
 uint32_t decodeAt(const std::string& s, size_t at, size_t& length) {
     char32_t cp = 0;
     length = utf8::decodeAt(s, at, cp);
