@@ -5,12 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstring>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -29,6 +26,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/system/text_store.h"
 #include "platform/ui/list_view.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -254,22 +252,6 @@ std::string verses(size_t characters) {
     return stage::utf8::encode(text);
 }
 
-// The process's resident and peak resident memory in kB; "peak" restarts at
-// the present with startPeak().
-long statusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::atol(line.c_str() + std::strlen(field));
-        }
-    }
-    return 0;
-}
-void startPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
@@ -288,8 +270,8 @@ double showLabel(std::unique_ptr<stage::Backend> backend, const std::string& tex
         auto scene = Scene::create();
         platform.director().runWithScene(scene);
         platform.step(kFrame);
-        startPeak();
-        const long before = statusKb("VmRSS:");
+        process_memory::restartPeak();
+        const double before = process_memory::residentMb();
         auto t0 = Clock::now();
         auto label =
             Label::createWithSystemFont(text, "Arial", 30, wrapped ? Size(400, 0) : Size());
@@ -301,7 +283,7 @@ double showLabel(std::unique_ptr<stage::Backend> backend, const std::string& tex
             platform.step(kFrame);
         }
         took = secondsSince(t0);
-        peakGrowthMb = double(statusKb("VmHWM:") - before) / 1024;
+        peakGrowthMb = process_memory::peakMb() - before;
     }
     std::filesystem::remove_all(data);
     return took;
