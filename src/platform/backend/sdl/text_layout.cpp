@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "platform/base/utf8.h"
 
@@ -78,14 +79,14 @@ size_t fittingEnd(TTF_Font* font, const std::string& para, size_t at, int wrapWi
 }
 
 void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
-                   std::vector<std::string>& out) {
+                   std::vector<std::string>& out, size_t maxLines) {
     size_t at = 0;
     if (para.empty()) {
         out.emplace_back();
         return;
     }
     int window = 64;
-    while (at < para.size()) {
+    while (at < para.size() && out.size() < maxLines) {
         size_t end = fittingEnd(font, para, at, wrapWidth, window);
         if (end >= para.size()) {
             out.push_back(para.substr(at));
@@ -209,14 +210,16 @@ TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth) {
     return layoutText(FaceChain{font, {}}, text, wrapWidth);
 }
 
-TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth) {
+TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth,
+                      size_t maxLines) {
     TextLayout layout;
     TTF_Font* font = faces.primary;
     if (!font || text.empty()) {
         return layout;
     }
+    maxLines = maxLines == 0 ? SIZE_MAX : maxLines;
     size_t start = 0;
-    while (true) {
+    while (layout.lines.size() < maxLines) {
         size_t nl = text.find('\n', start);
         std::string para =
             text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
@@ -224,7 +227,7 @@ TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapW
             para.pop_back();
         }
         if (wrapWidth > 0) {
-            wrapParagraph(font, para, wrapWidth, layout.lines);
+            wrapParagraph(font, para, wrapWidth, layout.lines, maxLines);
         } else {
             layout.lines.push_back(para);
         }

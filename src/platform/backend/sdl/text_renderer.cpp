@@ -112,9 +112,9 @@ long TextRenderer::cachedTexels() const {
 }
 
 TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string& file, int designPx,
-                                            const std::string& text, int wrap) {
-    std::string key =
-        file + '\x1f' + std::to_string(designPx) + 'w' + std::to_string(wrap) + '\x1f';
+                                            const std::string& text, int wrap, size_t maxLines) {
+    std::string key = file + '\x1f' + std::to_string(designPx) + 'w' + std::to_string(wrap) + 'l' +
+                      std::to_string(maxLines) + '\x1f';
     key += text;
     for (auto it = layouts_.begin(); it != layouts_.end(); ++it) {
         if (it->key == key) {
@@ -124,7 +124,9 @@ TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string&
     }
     ++layoutsMade_;
     layouts_.push_front(
-        Laid{std::move(key), layoutText(facesFor(design, file, designPx, text), text, wrap), {}});
+        Laid{std::move(key),
+             layoutText(facesFor(design, file, designPx, text), text, wrap, maxLines),
+             {}});
     size_t bytes = 0, kept = 0;
     for (auto it = layouts_.begin(); it != layouts_.end();) {
         bytes += it->key.size();
@@ -185,7 +187,11 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     float f = style.fontSize / float(px0);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
     const std::string& text = label.getString();
-    Laid& laid = layoutFor(design, target.file, px0, text, wrap);
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    // A box of fixed height filled from the top shows no line past its bottom.
+    const bool cut = style.dimensions.height > 0 && style.vAlign == TextVAlign::Top;
+    Laid& laid = layoutFor(design, target.file, px0, text, wrap,
+                           cut ? size_t((part.y + part.h) / skip + 1) : 0);
     const std::vector<std::string>& lines = laid.layout.lines;
     FaceChain faces = facesFor(font, target.file, target.px, text);
 
@@ -196,7 +202,6 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     }
     // White with no cover: blending white glyphs in keeps their edges white.
     SDL_FillRect(canvas, nullptr, 0x00FFFFFF);
-    const int skip = std::max(1, TTF_FontLineSkip(font));
     const int height = TTF_FontHeight(font);
     const int total = int(lines.size() - 1) * skip + height;
     int top = 0;

@@ -93,8 +93,9 @@ class TextRenderer {
     bool targetFor(const Label& label, float scale, Target& out);
     SDL_Texture* compose(const Label& label, const Target& target, const TexelRect& part);
     const Pieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
+    // `maxLines` 0: all of the text; else only its first lines.
     Laid& layoutFor(TTF_Font* design, const std::string& file, int designPx,
-                    const std::string& text, int wrap);
+                    const std::string& text, int wrap, size_t maxLines = 0);
     FaceChain facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
                        const std::string& text);
 
