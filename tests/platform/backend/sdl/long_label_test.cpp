@@ -60,7 +60,10 @@ class LongLabelTest : public SdlTest {
 };
 
 TEST_F(LongLabelTest, WhatShowsOfAHugeLabelIsDrawnAsTheSameTextInAShortOne) {
-    for (const auto& c : kLongCases) {
+    std::vector<LongCase> cases(std::begin(kLongCases), std::end(kLongCases));
+    // A box smaller than the text: only what fits of it shows.
+    cases.push_back({"fixed box", 20000, Size(170, 250)});
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Enough of the same text to fill the window.
         auto shortScene = scene();
@@ -70,8 +73,10 @@ TEST_F(LongLabelTest, WhatShowsOfAHugeLabelIsDrawnAsTheSameTextInAShortOne) {
         auto longScene = scene();
         auto label = topLeftLabel(verses(c.characters), c.box, kHeight);
         longScene->addChild(label);
-        ASSERT_GT(std::max(label->getContentSize().width, label->getContentSize().height),
-                  10.0f * sdl::TextRenderer::kMaxTexture / 4);
+        if (c.box.height == 0) {
+            ASSERT_GT(std::max(label->getContentSize().width, label->getContentSize().height),
+                      10.0f * sdl::TextRenderer::kMaxTexture / 4);
+        }
         draw(*longScene);
         const std::vector<SDL_Color> shown = frame();
         int ink = 0, differ = 0;
