@@ -4,7 +4,6 @@
 
 #include <list>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -23,7 +22,6 @@ struct TexelRect {
     bool contains(const TexelRect& o) const {
         return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
     }
-    bool operator==(const TexelRect&) const = default;
 };
 
 // Measures label text and renders it to textures at the scale it is shown,
@@ -45,7 +43,7 @@ class TextRenderer {
     Size measure(const TextStyle& style, const std::string& text, bool isFontFile);
 
     struct Drawn {
-        SDL_Texture* texture = nullptr;  // owned by this renderer; valid until endFrame()
+        SDL_Texture* texture = nullptr;  // owned by this renderer; valid until the next endFrame()
         int width = 0, height = 0;
         TexelRect part;  // what of the label's texture it holds: all of it, or the part in view
     };
