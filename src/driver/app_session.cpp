@@ -130,10 +130,11 @@ bool AppSession::erase(int count) {
     return true;
 }
 
-bool AppSession::focus(const std::string& name) {
-    TextInputClient* target = nullptr;
+AppSession::Focus AppSession::focusBox(const std::string& name) {
     bool isNumber = !name.empty() && name.size() < 10 &&
                     name.find_first_not_of("0123456789") == std::string::npos;
+    TextInputClient* target = nullptr;
+    Focus refused = Focus::NoMatch;
     node_query::forEach(platform_->director().getRunningScene(), [&](Node& n) {
         auto* client = dynamic_cast<TextInputClient*>(&n);
         if (!client || target) {
@@ -141,16 +142,28 @@ bool AppSession::focus(const std::string& name) {
         }
         NodeInfo info;
         n.inspect(info);
-        if ((info.hasPlaceholder && info.placeholder == name) ||
-            (info.hasText && info.text == name) || (isNumber && n.getTag() == std::stoi(name))) {
+        if (!(info.hasPlaceholder && info.placeholder == name) &&
+            !(info.hasText && info.text == name) && !(isNumber && n.getTag() == std::stoi(name))) {
+            return;
+        }
+        // A box nobody could type into takes no focus; a usable one later in the tree still may.
+        if (!n.isEffectivelyVisible()) {
+            refused = refused == Focus::NoMatch ? Focus::Hidden : refused;
+        } else if (info.hasEnabled && !info.enabled) {
+            refused = refused == Focus::NoMatch ? Focus::Disabled : refused;
+        } else {
             target = client;
         }
     });
     if (!target) {
-        return false;
+        return refused;
     }
     target->attachWithIME();
-    return true;
+    return Focus::Focused;
+}
+
+bool AppSession::focus(const std::string& name) {
+    return focusBox(name) == Focus::Focused;
 }
 
 void AppSession::background() {

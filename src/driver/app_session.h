@@ -41,7 +41,10 @@ class AppSession {
     // Types into / erases from the focused edit box. False when none has the focus.
     bool type(const std::string& text);
     bool erase(int count);
-    // Focuses the edit box whose placeholder or text equals `name`, or whose tag is `name`.
+    enum class Focus { Focused, NoMatch, Disabled, Hidden };
+    // Focuses the first visible, enabled edit box whose placeholder or text
+    // equals `name`, or whose tag is `name`; else why none took it.
+    Focus focusBox(const std::string& name);
     bool focus(const std::string& name);
 
     void background();

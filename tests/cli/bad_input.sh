@@ -33,6 +33,10 @@ expect nul-script-line "script:1: the line holds a NUL byte" -- --headless --res
 expect huge-clock "--clock wants" -- --headless --resources "$resources" --data "$work/d" --clock 1e19
 expect endless-wait "script:1: wait wants at most 3600" -- --headless --resources "$resources" --data "$work/d" --script <(printf 'wait 1000000000\n')
 
+# Focus on a box nobody could type into: the comment box once the comment is sent.
+printf 'wait 1\ntapnode yszc_btn_ok.png\ntapnode comment_showbtn.png\nwait 1.2\nfocus 请输入内容\ntype x\ntapnode comment_btn_commit.png\nfocus 请输入内容\n' >"$work/disabled.script"
+expect focus-disabled-box "script:8: the edit box '请输入内容' is disabled" -- --headless --resources "$resources" --data "$work/d2" --script "$work/disabled.script"
+
 # The lines before a malformed one have run when it stops the script.
 printf 'dump %s\nexplode\n' "$work/before.json" >"$work/late.script"
 expect late-bad-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/late.script"

@@ -41,6 +41,7 @@ class ScenePainter {
     void drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c,
                        bool opaque);
     void drawLabel(Label& label, const Affine& world, float opacity);
+    void drawLabelInView(Label& label, const Affine& world, float scale, float opacity);
     void drawProgress(ProgressTimer& timer, const Affine& world, float opacity);
     void drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world, SDL_Color c);
     void drawColor(LayerColor& layer, const Affine& world, float opacity);
