@@ -38,7 +38,8 @@ class PoemArea {
     int litIndex() const { return shown_; }
 
     // A stored poem text cut at each `lineBreak`, and the lines as the area shows them.
-    static std::vector<std::string> linesOf(const std::string& stored, const std::string& lineBreak);
+    static std::vector<std::string> linesOf(const std::string& stored,
+                                            const std::string& lineBreak);
     static std::string joined(const std::vector<std::string>& lines);
     static stage::Color3B litColor() { return stage::Color3B(178, 34, 34); }
 

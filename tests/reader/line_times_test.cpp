@@ -45,9 +45,9 @@ TEST(LineTimesTest, TheLineRecitedIsTheLastOneBegun) {
         int line;
     };
     const std::vector<Case> cases = {
-        {-1, -1}, {0, -1}, {2.49f, -1}, {2.5f, 0}, {6.2f, 0},
-        {6.25f, 2},  // of two lines beginning together, the later
-        {9.99f, 2}, {10, 3}, {500, 3},
+        {-1, -1},   {0, -1},   {2.49f, -1},
+        {2.5f, 0},  {6.2f, 0}, {6.25f, 2},  // of two lines beginning together, the later
+        {9.99f, 2}, {10, 3},   {500, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lineAt(starts, c.seconds), c.line) << c.seconds;

@@ -49,15 +49,13 @@ class RecitedLineFixture : public AncientFixture {
     void seekWithSlider(float ratio) {
         auto* slider = firstOf<ProgressSlider>();
         ASSERT_NE(slider, nullptr);
-        stage::Rect box = slider->worldBoundingBox();
-        stage::Size win = platform().director().getWinSize();
-        auto xPercent = [&](float r) { return (box.origin.x + box.size.width * r) / win.width * 100; };
-        float y = (box.origin.y + box.size.height / 2) / win.height * 100;
         float thumb = float(slider->getPercent()) / 100;
-        session().down(xPercent(thumb), y);
-        session().move(xPercent((thumb + ratio) / 2), y);
-        session().move(xPercent(ratio), y);
-        session().up(xPercent(ratio), y);
+        stage::Vec2 from = onSlider(thumb), half = onSlider((thumb + ratio) / 2),
+                    to = onSlider(ratio);
+        session().down(from.x, from.y);
+        session().move(half.x, half.y);
+        session().move(to.x, to.y);
+        session().up(to.x, to.y);
     }
 
     // The poem area's middle, in percent of the window.
