@@ -54,14 +54,15 @@ void PoemArea::build(Node* parent, Vec2 lowerLeft, Size view, Size content, floa
     fitTextPanel(view_, label_, leastBox);
 }
 
+void PoemArea::setLineStarts(std::vector<float> starts) {
+    starts_ = starts.size() == lines_.size() ? std::move(starts) : std::vector<float>{};
+}
+
 void PoemArea::follow(float seconds) {
     if (!view_) {
         return;
     }
     int line = lineAt(starts_, seconds);
-    if (line >= int(lines_.size())) {
-        line = -1;
-    }
     if (line == shown_) {
         return;
     }

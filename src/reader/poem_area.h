@@ -24,8 +24,9 @@ class PoemArea {
     void build(stage::Node* parent, stage::Vec2 lowerLeft, stage::Size view, stage::Size content,
                float sx, float sy, std::shared_ptr<stage::Label> label,
                std::vector<std::string> lines);
-    // When each line begins in the recitation; lines past the last start are never lit.
-    void setLineStarts(std::vector<float> starts) { starts_ = std::move(starts); }
+    // When each line begins in the recitation. Times for another number of
+    // lines belong to another text: then no line is lit.
+    void setLineStarts(std::vector<float> starts);
 
     // The recitation is at `seconds` (negative: nothing is recited).
     void follow(float seconds);

@@ -149,4 +149,21 @@ TEST_F(RecitedLineTest, LoopOneLightsTheFirstLineAgainInTheNewReader) {
     }
 }
 
+// Poem 2 has no recorded times; poem 3's are for three lines, it has two.
+TEST_F(RecitedLineTest, WithoutTimesForItsLinesNoLineIsLit) {
+    for (int poem : {2, 3}) {
+        SCOPED_TRACE(poem);
+        startToMenu();
+        platform().director().replaceScene(Game120DetailSence::createScene(poem));
+        session().frame();
+        ASSERT_TRUE(waitForScreen("Game120DetailSence"));
+        ASSERT_GE(clipTime(), 0);
+        while (clipTime() >= 0) {
+            session().frame();
+            ASSERT_EQ(litLine(), nullptr) << "at " << clipTime();
+        }
+        stop();
+    }
+}
+
 }  // namespace

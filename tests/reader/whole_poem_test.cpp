@@ -221,7 +221,19 @@ TEST_F(WholePoemTest, WhileChangHenGeIsRecitedTheLitLineIsTheOneReadAndStaysInVi
         EXPECT_TRUE(litOnscreen()) << lit << " at " << clipTime();
     };
 
-    session().wait(30);
+    // Frame by frame through the first 30 s: each line is lit within one hook of its start.
+    int lit = -1;
+    std::string litBefore;
+    while (clipTime() < 30) {
+        session().frame();
+        if (litText() != litBefore) {
+            litBefore = litText();
+            ++lit;
+            ASSERT_LT(size_t(lit), starts.size());
+            EXPECT_GE(clipTime(), starts[size_t(lit)] - 1e-3f) << litBefore;
+            EXPECT_LE(clipTime(), starts[size_t(lit)] + kHook) << litBefore;
+        }
+    }
     expectLitIsRecited();
 
     // A finger holding the text: the light moves on, the text does not.
