@@ -97,7 +97,7 @@ Size TextRenderer::measure(const TextStyle& style, const std::string& text, bool
 }
 
 SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, int pixelSize,
-                                   int w, int h) {
+                                   float scale, int w, int h) {
     const TextStyle& style = label.resolvedStyle();
     // Lines break where the design-size layout breaks them, so the drawing
     // matches what was measured whatever the scale.
@@ -119,16 +119,21 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
     }
     // White with no cover: blending white glyphs in keeps their edges white.
     SDL_FillRect(canvas, nullptr, 0x00FFFFFF);
-    int skip = TTF_FontLineSkip(font);
-    int total = int(layout.lines.size() - 1) * skip + TTF_FontHeight(font);
-    int y = 0;
+    // Lines stand where the design-size layout measured them: the drawing
+    // face's own line skip, rounded to its smaller size, would drift from
+    // them line by line down a long text.
+    const float skip = float(TTF_FontLineSkip(design)) * f * scale;
+    const int total = int(std::lround(float(layout.height) * f * scale));
+    int top = 0;
     if (style.vAlign == TextVAlign::Center) {
-        y = (h - total) / 2;
+        top = (h - total) / 2;
     } else if (style.vAlign == TextVAlign::Bottom) {
-        y = h - total;
+        top = h - total;
     }
+    int n = 0;
     const SDL_Color white{255, 255, 255, 255};
     for (const auto& line : layout.lines) {
+        const int y = top + int(std::lround(float(n++) * skip));
         if (!line.empty()) {
             SDL_Surface* glyphs = renderLine(faces, line, white);
             if (glyphs) {
@@ -150,7 +155,6 @@ SDL_Texture* TextRenderer::compose(const Label& label, const std::string& file, 
                 SDL_FreeSurface(glyphs);
             }
         }
-        y += skip;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, canvas);
     SDL_FreeSurface(canvas);
@@ -201,7 +205,7 @@ TextRenderer::Drawn TextRenderer::render(const Label& label, float scale) {
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         Entry e;
-        e.texture = compose(label, file, px, w, h);
+        e.texture = compose(label, file, px, scale, w, h);
         e.width = w;
         e.height = h;
         it = cache_.emplace(std::move(key), e).first;

@@ -46,7 +46,9 @@ class TextRenderer {
         int width = 0, height = 0;
         unsigned long lastUsed = 0;
     };
-    SDL_Texture* compose(const Label& label, const std::string& file, int pixelSize, int w, int h);
+    // The label drawn `scale` texture pixels to a label unit, in a face of `pixelSize`.
+    SDL_Texture* compose(const Label& label, const std::string& file, int pixelSize, float scale,
+                         int w, int h);
     FaceChain facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
                        const std::string& text);
 
