@@ -42,12 +42,15 @@ class PoemReaderSence : public Screen {
     std::shared_ptr<stage::Label> makeAreaLabel(const std::string& text, float fontSize,
                                                 stage::Size box, stage::TextHAlign align) const;
 
-    // The poem area at `lowerLeftPercent`: `lines` one under another in "Arial"
-    // at `fontSize`, centred in a top-aligned `box` that grows to the text;
-    // `view` and `content` in design units. It lights the line recited.
+    // The poem area, its lower-left corner at `lowerLeft` (window points):
+    // `lines` one under another in "Arial" at `fontSize`, centred in a
+    // top-aligned `box` that grows to the text; `view` and `content` in design
+    // units. It lights the line recited.
     PoemArea& addPoemArea(std::vector<std::string> lines, stage::Vec2 lowerLeft, stage::Size view,
                           stage::Size content, float fontSize, stage::Size box);
-    // A commentary page's area: as tall as its text, at least its view.
+    // A commentary page's area: as tall as its text, at least its view. The
+    // area and its label (into `label` when given) belong to this screen's
+    // scene graph and live as long as the screen.
     stage::ScrollView* addCommentaryArea(const std::string& text, stage::Vec2 lowerLeft,
                                          stage::Size view, stage::Size content, float fontSize,
                                          stage::Size box, stage::Label** label = nullptr);
