@@ -120,7 +120,9 @@ void PoemArea::unlight() {
 void PoemArea::keepInView() {
     const float viewHeight = view_->getContentSize().height;
     const Rect line = lit_->getBoundingBox();
-    const float wanted = viewHeight * 0.6f - (line.minY() + line.maxY()) / 2;
+    const float showsTop = viewHeight - view_->getInnerContainerSize().height;
+    const float wanted = std::clamp(viewHeight * 0.6f - (line.minY() + line.maxY()) / 2,
+                                    std::min(showsTop, 0.f), 0.f);
     const Vec2 now = view_->getInnerContainerPosition();
     if (std::abs(wanted - now.y) > 0.5f) {
         view_->scrollToOffset(Vec2(now.x, wanted), kFollowSeconds, true);
