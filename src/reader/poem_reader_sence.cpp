@@ -4,7 +4,9 @@
 #include "app/game_util.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/line_times.h"
 #include "reader/result_walk.h"
+#include "reader/text_panel.h"
 
 using namespace stage;
 
@@ -41,6 +43,27 @@ std::shared_ptr<Label> PoemReaderSence::makeAreaLabel(const std::string& text, f
     return label;
 }
 
+PoemArea& PoemReaderSence::addPoemArea(std::vector<std::string> lines, Vec2 lowerLeft, Size view,
+                                       Size content, float fontSize, Size box) {
+    poemArea_.build(this, lowerLeft, view, content, W / kDesignWidth, H / kDesignHeight,
+                    makeAreaLabel("", fontSize, box, TextHAlign::Center), std::move(lines));
+    return poemArea_;
+}
+
+ScrollView* PoemReaderSence::addCommentaryArea(const std::string& text, Vec2 lowerLeft, Size view,
+                                               Size content, float fontSize, Size box,
+                                               Label** label) {
+    auto made = makeAreaLabel(text, fontSize, box, TextHAlign::Left);
+    Label* shown = made.get();
+    ScrollView* area = addTextPanel(this, lowerLeft, view, content, W / kDesignWidth,
+                                    H / kDesignHeight, std::move(made));
+    fitTextPanelToText(area, shown);
+    if (label) {
+        *label = shown;
+    }
+    return area;
+}
+
 void PoemReaderSence::resetPlayback() {
     playType_ = Platform::get().settings().getIntegerForKey(collection_.playTypeKey, 0);
     navigationArmed_ = true;
@@ -73,6 +96,7 @@ void PoemReaderSence::addControls() {
 
     recitation_.attach(this, playPicture_, slider, timeLabel_);
     recitation_.setEndHandler([this] { onRecitationEnded(); });
+    poemArea_.setLineStarts(recitedLineStarts(recitationFile()));
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
@@ -83,6 +107,7 @@ Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollectio
 
 void PoemReaderSence::periodic(float) {
     recitation_.tick();
+    poemArea_.follow(recitation_.position());
 }
 
 void PoemReaderSence::updateTimeLabel(float current, float total) {

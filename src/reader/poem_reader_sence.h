@@ -5,6 +5,7 @@
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "reader/poem_area.h"
 #include "reader/reader_collection.h"
 #include "reader/recitation.h"
 
@@ -23,6 +24,9 @@ class PoemReaderSence : public Screen {
     void changeToPrevSence();
     void updateTimeLabel(float current, float total);
 
+    const Recitation& recitation() const { return recitation_; }
+    const PoemArea& poemArea() const { return poemArea_; }
+
   protected:
     explicit PoemReaderSence(const ReaderCollection& collection);
 
@@ -38,6 +42,19 @@ class PoemReaderSence : public Screen {
     std::shared_ptr<stage::Label> makeAreaLabel(const std::string& text, float fontSize,
                                                 stage::Size box, stage::TextHAlign align) const;
 
+    // The poem area, its lower-left corner at `lowerLeft` (window points):
+    // `lines` one under another in "Arial" at `fontSize`, centred in a
+    // top-aligned `box` that grows to the text; `view` and `content` in design
+    // units. It lights the line recited.
+    PoemArea& addPoemArea(std::vector<std::string> lines, stage::Vec2 lowerLeft, stage::Size view,
+                          stage::Size content, float fontSize, stage::Size box);
+    // A commentary page's area: as tall as its text, at least its view. The
+    // area and its label (into `label` when given) belong to this screen's
+    // scene graph and live as long as the screen.
+    stage::ScrollView* addCommentaryArea(const std::string& text, stage::Vec2 lowerLeft,
+                                         stage::Size view, stage::Size content, float fontSize,
+                                         stage::Size box, stage::Label** label = nullptr);
+
     // Play mode from the store, navigation armed.
     void resetPlayback();
     // The slider, the empty time line and the bar pictures, the pause picture showing.
@@ -48,6 +65,7 @@ class PoemReaderSence : public Screen {
 
     const ReaderCollection& collection_;
     Recitation recitation_;
+    PoemArea poemArea_;
     int playType_ = 0;
     bool navigationArmed_ = true;
     stage::Color3B textColor_ = stage::Color3B::black();

@@ -44,6 +44,14 @@ def shi_file(n):
     return f"game120_shi/shi_{n:03d}.mp3"
 
 
+def spoken_by_line(pairs, heading, lines, between, where):
+    """A reader's clip as pieces: the heading, then each line its poem area shows."""
+    try:
+        return [pinyin.speech_text(part) for part in clips.split_speech(pairs, heading, lines, between)]
+    except ValueError as e:
+        raise ContentError(where[0], where[1], str(e))
+
+
 def build_anthology(out, state, stamps, quiet):
     path = os.path.join(out, "velmora_v3.db")
     kinds, poems = anthology.load(state)
@@ -55,12 +63,15 @@ def build_anthology(out, state, stamps, quiet):
         own = sum(1 for p in poems if p["own_intro"])
         log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
                    "introduction (tools/resources/check_intros.py lists the rest)")
-    texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
+    headings = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" for p in poems]
+    texts = [h + "".join(p["lines"]) for h, p in zip(headings, poems)]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
-    clips = {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
-    verse = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s[len(p["D_TITLE"]) + len(p["D_AUTHOR"]) + 2:],
+    clips = {shi_file(p["D_ID"]): spoken_by_line(s, len(h), p["lines"], 0,
+                                                  (anthology.POEMS, f"poem {p['D_ID']}"))
+             for h, p, s in zip(headings, poems, said)}
+    verse = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s[len(h):],
               p["D_KIND"] in REGULATED_KINDS, p["D_KIND"] in LONG_KINDS,
-              (anthology.POEMS, f"poem {i + 1}")) for i, (p, s) in enumerate(zip(poems, said))]
+              (anthology.POEMS, f"poem {i + 1}")) for i, (h, p, s) in enumerate(zip(headings, poems, said))]
     return clips, verse
 
 
@@ -73,16 +84,16 @@ def build_gushici(out, state, stamps, quiet):
         gushici.write_db(path, poems, authors)
         stamps.record(path, key)
         log(quiet, f"gushici.db: {len(poems)} poems, {len(authors)} author files")
-    texts, where = [], []
+    headings, texts, where = [], [], []
     for p in poems:
-        texts.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else "") +
-                     p["content"].replace("#", "\n"))
+        headings.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else ""))
+        texts.append(headings[-1] + p["content"].replace("#", "\n"))
         where.append((p["path"], p["line_of"]["content"]))
     said = pinyin.readings(texts, state, where=lambda i: where[i])
-    clips = {f"gushici/{p['filename']}.mp3": pinyin.speech_text(s) for p, s in zip(poems, said)}
-    verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）",
-              s[len(p["title"]) + 1 + (len(p["author"]) + 1 if p["author"] else 0):],
-              p["dynasty"] not in BEFORE_REGULATED, False, w) for p, s, w in zip(poems, said, where)]
+    clips = {f"gushici/{p['filename']}.mp3": spoken_by_line(s, len(h), p["content"].split("#"), 1, w)
+             for h, p, s, w in zip(headings, poems, said, where)}
+    verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
+              p["dynasty"] not in BEFORE_REGULATED, False, w) for h, p, s, w in zip(headings, poems, said, where)]
     return clips, verse
 
 

@@ -297,6 +297,48 @@ def check_anthology_texts(rows, err):
         err.check(not doubled, f"{where}: printed twice: {doubled[0] if doubled else ''}")
 
 
+def read_line_starts(folder):
+    """{clip: [start of each poem line]} of the readers' clips, or None without the file."""
+    path = os.path.join(folder, "clip_lines.txt")
+    if not os.path.exists(path):
+        return None
+    starts = {}
+    with open(path, encoding="utf-8") as f:
+        for row in f:
+            if row.startswith("#") or not row.strip():
+                continue
+            name, _, numbers = row.rstrip("\n").partition("\t")
+            try:
+                starts[name] = [float(n) for n in numbers.split()]
+            except ValueError:
+                starts[name] = None
+    return starts
+
+
+def check_line_starts(folder, err):
+    """Every reader's clip has a start for each line its poem area shows, in order."""
+    starts = read_line_starts(folder)
+    if starts is None:
+        err("missing file clip_lines.txt")
+        return
+    poems = []
+    for db_name, sql, clip in (
+            ("velmora_v3.db", "SELECT D_ID, D_SHI FROM t_shi", lambda r: f"game120_shi/shi_{r[0]:03d}.mp3"),
+            ("gushici.db", "SELECT d_filename, d_content FROM t_shici", lambda r: f"gushici/{r[0]}.mp3")):
+        path = os.path.join(folder, db_name)
+        if os.path.exists(path):
+            db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+            poems += [(clip(r), (r[1] or "").split(BREAK if db_name == "velmora_v3.db" else "#"))
+                      for r in db.execute(sql)]
+            db.close()
+    for name, lines in poems:
+        got = starts.get(name)
+        if not err.check(got is not None, f"clip_lines.txt: no line starts for {name}"):
+            continue
+        err.check(len(got) == len(lines) and got == sorted(got) and all(s >= 0 for s in got),
+                  f"clip_lines.txt: {name} needs {len(lines)} starts in order, has {got[:5]}…")
+
+
 def count_clips(folder):
     n = 0
     for root, _, fs in os.walk(folder):
@@ -332,6 +374,7 @@ def validate(folder, names=NAMES):
     check_glyphs(folder, err)
     for rel in clips:
         check_file(folder, rel, err)
+    check_line_starts(folder, err)
     counts = {
         "anthology poems": poems, "second-collection poems": ancient,
         "clips": count_clips(folder),

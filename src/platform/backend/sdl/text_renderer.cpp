@@ -187,11 +187,14 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     float f = style.fontSize / float(px0);
     int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
     const std::string& text = label.getString();
-    const int skip = std::max(1, TTF_FontLineSkip(font));
+    // Lines stand where the design-size layout measured them: the drawing
+    // face's own line skip, rounded to its smaller size, would drift from
+    // them line by line down a long text.
+    const float skip = std::max(1.0f, float(TTF_FontLineSkip(design)) * f * target.scale);
     // A box of fixed height filled from the top shows no line past its bottom.
     const bool cut = style.dimensions.height > 0 && style.vAlign == TextVAlign::Top;
     Laid& laid = layoutFor(design, target.file, px0, text, wrap,
-                           cut ? size_t((part.y + part.h) / skip + 1) : 0);
+                           cut ? size_t(float(part.y + part.h) / skip + 1) : 0);
     const std::vector<std::string>& lines = laid.layout.lines;
     FaceChain faces = facesFor(font, target.file, target.px, text);
 
@@ -203,7 +206,7 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     // White with no cover: blending white glyphs in keeps their edges white.
     SDL_FillRect(canvas, nullptr, 0x00FFFFFF);
     const int height = TTF_FontHeight(font);
-    const int total = int(lines.size() - 1) * skip + height;
+    const int total = int(std::lround(float(laid.layout.height) * f * target.scale));
     int top = 0;
     if (style.vAlign == TextVAlign::Center) {
         top = (target.h - total) / 2;
@@ -213,9 +216,9 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     top -= part.y;
     const SDL_Color white{255, 255, 255, 255};
     // Only the lines that reach into the part are drawn.
-    size_t first = top + height > 0 ? 0 : size_t((-top - height) / skip);
+    size_t first = top + height > 0 ? 0 : size_t(float(-top - height) / skip);
     for (size_t i = first; i < lines.size(); ++i) {
-        const int y = top + int(i) * skip;
+        const int y = top + int(std::lround(float(i) * skip));
         if (y >= part.h) {
             break;
         }
@@ -290,6 +293,7 @@ bool TextRenderer::targetFor(const Label& label, float scale, Target& out) {
         return false;  // a missing font file draws nothing
     }
     // Rounding the face down keeps each line inside the measured width.
+    out.scale = scale;
     out.px = std::max(1, int(std::floor(style.fontSize * scale)));
     out.w = std::max(1, int(std::ceil(box.width * scale)));
     out.h = std::max(1, int(std::ceil(box.height * scale)));

@@ -84,6 +84,7 @@ class TextRenderer {
     };
     struct Target {
         std::string file;
+        float scale = 1;   // texels to a label unit
         int px = 0;        // the face's pixel size at this scale
         int w = 0, h = 0;  // the whole box in texels
         std::string key;
