@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
@@ -29,10 +30,12 @@ class Game401GateSence : public ChoiceListSence {
     void chooseItem(int index) override;
 
   private:
-    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
+    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3, kDoneTag = 4 };
 
     void addPoemList();
     std::shared_ptr<stage::Widget> emptyCard();
 
     stage::Size cardSize_;
+    // The poems solved once, by the learning record: their cards carry the done mark.
+    std::set<int> solved_;
 };

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "app/slot_shuffle.h"
 #include "data/text_helpers.h"
@@ -11,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "quiz/quiz_poem.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -223,6 +225,7 @@ bool GameSence401::changeAnswerState(Label* dropped) {
         if (dropped->getString() != answers_[k]) {
             GameUtil::playEffect("game401_answer_wrong.mp3");
             showIsRightAnim(false, at.x, at.y);
+            ++wrongDrops_;
             return false;
         }
         GameUtil::playEffect("game401_answer_right.mp3");
@@ -234,6 +237,8 @@ bool GameSence401::changeAnswerState(Label* dropped) {
         if (isAnswerFinish()) {
             GameUtil::playEffect("game401_gate_success.mp3");
             resultShown_ = true;
+            recordEvent(recordPoemOfGame(Collection::Quiz, id), Collection::Quiz, EventKind::Solved,
+                        wrongDrops_);
             showResult();
         }
         return true;
@@ -291,6 +296,10 @@ void GameSence401::openStudy() {
 
 void GameSence401::keyback() {
     GameUtil::playButtonEffect();
+    if (auto back = return_route::take(Route::GameSence401)) {
+        Platform::get().director().replaceScene(sceneFor(*back), TransitionKind::Fade, 1.0f);
+        return;
+    }
     Platform::get().director().replaceScene(sceneFor(Route::Game401Gate, id),
                                             TransitionKind::FadeDownTiles, 1.0f);
 }

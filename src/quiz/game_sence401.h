@@ -42,6 +42,7 @@ class GameSence401 : public Screen {
     stage::Sprite* cellPicture(int k) const;
     stage::Label* looseCharacter(int k) const;
     bool isResultShown() const { return resultShown_; }
+    int wrongDrops() const { return wrongDrops_; }
 
   protected:
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
@@ -71,6 +72,8 @@ class GameSence401 : public Screen {
     std::map<int, stage::Label*> looseCharacters_;
     stage::Label* dragged_ = nullptr;
     bool resultShown_ = false;
+    // Characters dropped on a cell they do not belong to, for the learning record.
+    int wrongDrops_ = 0;
 
     stage::Sprite* backButton_ = nullptr;
     stage::Sprite* prevButton_ = nullptr;

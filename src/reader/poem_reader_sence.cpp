@@ -2,9 +2,12 @@
 
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/result_walk.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -73,6 +76,12 @@ void PoemReaderSence::addControls() {
 
     recitation_.attach(this, playPicture_, slider, timeLabel_);
     recitation_.setEndHandler([this] { onRecitationEnded(); });
+
+    // Above the title, clear of both readers' texts.
+    auto favourite = makeFavouriteButton({recordCollection(), poemNumber()});
+    favourite->setPosition(at(90, 93.5f));
+    applyScale(favourite.get(), 0.8f);
+    add(std::move(favourite), 2);
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
@@ -90,6 +99,8 @@ void PoemReaderSence::updateTimeLabel(float current, float total) {
 }
 
 void PoemReaderSence::onRecitationEnded() {
+    const Collection collection = recordCollection();
+    recordEvent({collection, poemNumber()}, collection, EventKind::Heard);
     switch (playType_) {
         case kLoopOne:
             fadeTo(sceneFor(collection_.reader, poemNumber()));
@@ -164,6 +175,10 @@ bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
 void PoemReaderSence::keyback() {
     GameUtil::playButtonEffect();
     recitation_.stop();
+    if (auto back = return_route::take(collection_.reader)) {
+        fadeTo(sceneFor(*back));
+        return;
+    }
     fadeTo(sceneFor(collection_.search));
 }
 

@@ -1,6 +1,7 @@
 #include "recite/game_sence51.h"
 
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
@@ -8,6 +9,8 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "recite/poem_rows.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -43,6 +46,8 @@ bool GameSence51::init() {
         buildRow(r);
     }
     buildButtons();
+    recordPoem_ = recordPoemOfGame(Collection::Trainer, id);
+    addFavouriteButton();
     connectPlayback();
     buildDescription();
     registerListeners();
@@ -109,9 +114,29 @@ void GameSence51::connectPlayback() {
     rows.light = [this](int row) {
         resetColor();
         setColorLight(rowBackgrounds_[size_t(row - 1)]);
+        notePlayedRow(row);
     };
     playback_.setRows(std::move(rows));
+    playback_.setRoundEndHandler(
+        [this] { recordEvent(recordPoem_, Collection::Trainer, EventKind::Heard); });
     playback_.setButton({startButton_, startTexture_, pauseTexture_});
+}
+
+// Top right, beside the poem number, clear of the board's rows.
+void GameSence51::addFavouriteButton() {
+    auto button = makeFavouriteButton(recordPoem_);
+    button->setPosition(at(88, 93));
+    applyScale(button.get(), 0.8f);
+    add(std::move(button), 2);
+}
+
+// Every row played once in this visit: the poem was recited.
+void GameSence51::notePlayedRow(int row) {
+    playedRows_.insert(row);
+    if (!recited_ && int(playedRows_.size()) == RowPlayback::kRows) {
+        recited_ = true;
+        recordEvent(recordPoem_, Collection::Trainer, EventKind::Recited);
+    }
 }
 
 void GameSence51::buildDescription() {
@@ -255,6 +280,10 @@ void GameSence51::keyback() {
     leaving_ = true;
     GameUtil::playButtonEffect();
     unschedule("periodic");
+    if (auto back = return_route::take(Route::GameSence51)) {
+        Platform::get().director().replaceScene(sceneFor(*back), TransitionKind::Fade, 1.0f);
+        return;
+    }
     Platform::get().director().replaceScene(sceneFor(Route::Game51Gate, id),
                                             TransitionKind::FadeDownTiles, 1.0f);
 }

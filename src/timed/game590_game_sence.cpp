@@ -9,6 +9,7 @@
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "record/the_record.h"
 #include "timed/timed_levels.h"
 
 using namespace stage;
@@ -137,6 +138,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
     }
     won_ = true;
     ended_ = true;
+    recordEvent(recordPoemOfGame(Collection::Timed, id), Collection::Timed, EventKind::Won, id);
     if (id > finishedCount_) {
         settings().setIntegerForKey(kFinishedKey, id);
     }

@@ -7,6 +7,7 @@
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "record/the_record.h"
 #include "timed/page.h"
 #include "timed/timed_levels.h"
 
@@ -35,6 +36,7 @@ bool Game590GateSence::init() {
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_gate.mp3", false);
     finishedCount_ = Platform::get().settings().getIntegerForKey(kFinishedKey, 0);
+    wonLevels_ = theRecord().wonLevels();
     addBackground("game590_gatebg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
     initCurrentPageObj();
@@ -69,6 +71,10 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
     if (open) {
         Label* number = addLabel(formatInto(nameBuffer_, "%d", level), "Arial", 54, x, y, 0.5f);
         number->setTextColor(Color3B::black());
+    }
+    // Levels up to the highest won were each won to be passed.
+    if (level <= finishedCount_ || wonLevels_.count(level)) {
+        addSprite("mark_done.png", x + 5.5f, y + 3, 0.6f, 1);
     }
 }
 
