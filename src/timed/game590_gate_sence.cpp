@@ -74,7 +74,7 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
     }
     // Levels up to the highest won were each won to be passed.
     if (level <= finishedCount_ || wonLevels_.count(level)) {
-        addSprite("mark_done.png", x + 5.5f, y + 3, 0.6f, 1);
+        addSprite("mark_done.png", x + 5.5f, y + 3, 0.6f);
     }
 }
 
