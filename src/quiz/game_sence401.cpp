@@ -57,6 +57,7 @@ bool GameSence401::init() {
     resultBack_ = resultRetry_ = resultNext_ = resultStudy_ = nullptr;
 
     readPoem();
+    recordPoem_ = recordPoemOfGame(Collection::Quiz, id);
     randomArrayOrder(cellCount_);
 
     addBackground("game401_gamebg.png");
@@ -237,8 +238,7 @@ bool GameSence401::changeAnswerState(Label* dropped) {
         if (isAnswerFinish()) {
             GameUtil::playEffect("game401_gate_success.mp3");
             resultShown_ = true;
-            recordEvent(recordPoemOfGame(Collection::Quiz, id), Collection::Quiz, EventKind::Solved,
-                        wrongDrops_);
+            recordEvent(recordPoem_, Collection::Quiz, EventKind::Solved, wrongDrops_);
             showResult();
         }
         return true;

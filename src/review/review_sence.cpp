@@ -52,12 +52,9 @@ void ReviewSence::readRecord() {
 }
 
 void ReviewSence::addSection(const Section& section) {
-    const std::string& format = text(section.countKey);
-    std::string line = format;
-    if (format.find("%d") != std::string::npos) {
-        char buffer[128];
-        line = formatInto(buffer, format.c_str(), int(section.rows->size()));
-    }
+    // The number goes in by text, so no text of "strings.plist" is ever a printf format.
+    std::string line = text(section.countKey);
+    string_replace(line, "%d", int2str(int(section.rows->size())));
     addLabel(line, "Arial", kCountFontSize, 50, section.countY, 0.5f)->setTextColor(kInk);
 
     auto list = ListView::create();

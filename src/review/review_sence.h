@@ -29,7 +29,7 @@ class ReviewSence : public Screen {
 
   private:
     struct Section {
-        const char* countKey;  // "strings.plist" format of the count line, one %d
+        const char* countKey;  // "strings.plist" text of the count line, "%d" for the number
         const std::vector<ReviewRow>* rows;
         float countY, listY, listHeight;  // percent, percent, design units
     };

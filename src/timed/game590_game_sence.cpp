@@ -39,6 +39,7 @@ bool Game590GameSence::init() {
     GameUtil::startBackgroundMusic("game590_bgmusic_game.mp3", false);
     points_ = settings().getIntegerForKey(kPointsKey, 500);
     finishedCount_ = settings().getIntegerForKey(kFinishedKey, 0);
+    recordPoem_ = recordPoemOfGame(Collection::Timed, id);
     readLine();
     initTiShiPos();
     buildLayout();
@@ -138,7 +139,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
     }
     won_ = true;
     ended_ = true;
-    recordEvent(recordPoemOfGame(Collection::Timed, id), Collection::Timed, EventKind::Won, id);
+    recordEvent(recordPoem_, Collection::Timed, EventKind::Won, id);
     if (id > finishedCount_) {
         settings().setIntegerForKey(kFinishedKey, id);
     }
