@@ -75,6 +75,19 @@ PoemProgress progressFrom(sqlite3_stmt* s, const PoemRef& poem) {
     return p;
 }
 
+// The integer a one-value statement gives ("PRAGMA user_version"); `fallback`
+// when it gives none.
+int singleInt(sqlite3* db, const char* sql, int fallback) {
+    sqlite3_stmt* s = nullptr;
+    int value = fallback;
+    if (db && sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        value = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    return value;
+}
+
 // Resets a cached statement when it goes out of scope.
 struct Reset {
     sqlite3_stmt* s;
@@ -129,13 +142,7 @@ bool LearningRecord::openExisting() {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    sqlite3_stmt* s = nullptr;
-    int version = -1;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        version = sqlite3_column_int(s, 0);
-    }
-    sqlite3_finalize(s);
+    const int version = singleInt(db_, "PRAGMA user_version", -1);
     if (version < 0) {
         return false;
     }
@@ -145,6 +152,7 @@ bool LearningRecord::openExisting() {
         return db_ != nullptr;
     }
     std::string check;
+    sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW) {
         check = textColumn(s, 0);
@@ -179,14 +187,8 @@ bool LearningRecord::open() {
 }
 
 bool LearningRecord::migrate() {
-    sqlite3_stmt* s = nullptr;
-    int version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        version = sqlite3_column_int(s, 0);
-    }
-    sqlite3_finalize(s);
-    for (; version < kSchemaVersion; ++version) {
+    for (int version = singleInt(db_, "PRAGMA user_version", 0); version < kSchemaVersion;
+         ++version) {
         const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
                                  "PRAGMA user_version=" + std::to_string(version + 1) + ";COMMIT;";
         if (!exec(step.c_str())) {
@@ -365,13 +367,5 @@ PoemRef LearningRecord::dailyPoem(int day, const PoemRef& poem) {
 }
 
 int LearningRecord::eventCount() {
-    int n = 0;
-    sqlite3_stmt* s = nullptr;
-    if (db_ &&
-        sqlite3_prepare_v2(db_, "SELECT count(*) FROM events", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        n = sqlite3_column_int(s, 0);
-    }
-    sqlite3_finalize(s);
-    return n;
+    return singleInt(db_, "SELECT count(*) FROM events", 0);
 }
