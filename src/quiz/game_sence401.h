@@ -43,7 +43,6 @@ class GameSence401 : public Screen {
     stage::Sprite* cellPicture(int k) const;
     stage::Label* looseCharacter(int k) const;
     bool isResultShown() const { return resultShown_; }
-    int wrongDrops() const { return wrongDrops_; }
 
   protected:
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
