@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "app/screen_routes.h"
 
 // A screen opened from outside its own module (the review screen opening a
@@ -12,7 +10,8 @@
 namespace return_route {
 
 void set(Route screen, Route back);
-// The way back set for `screen`, cleared by the call; none when unset.
-std::optional<Route> take(Route screen);
+// A back handler's first step: fades to the way back set for `screen` and
+// says true; false when none was set, and the screen goes to its own parent.
+bool goBack(Route screen);
 
 }  // namespace return_route

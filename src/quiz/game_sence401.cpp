@@ -296,8 +296,7 @@ void GameSence401::openStudy() {
 
 void GameSence401::keyback() {
     GameUtil::playButtonEffect();
-    if (auto back = return_route::take(Route::GameSence401)) {
-        Platform::get().director().replaceScene(sceneFor(*back), TransitionKind::Fade, 1.0f);
+    if (return_route::goBack(Route::GameSence401)) {
         return;
     }
     Platform::get().director().replaceScene(sceneFor(Route::Game401Gate, id),

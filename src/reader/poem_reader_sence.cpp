@@ -175,8 +175,7 @@ bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
 void PoemReaderSence::keyback() {
     GameUtil::playButtonEffect();
     recitation_.stop();
-    if (auto back = return_route::take(collection_.reader)) {
-        fadeTo(sceneFor(*back));
+    if (return_route::goBack(collection_.reader)) {
         return;
     }
     fadeTo(sceneFor(collection_.search));

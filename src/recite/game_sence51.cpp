@@ -280,8 +280,7 @@ void GameSence51::keyback() {
     leaving_ = true;
     GameUtil::playButtonEffect();
     unschedule("periodic");
-    if (auto back = return_route::take(Route::GameSence51)) {
-        Platform::get().director().replaceScene(sceneFor(*back), TransitionKind::Fade, 1.0f);
+    if (return_route::goBack(Route::GameSence51)) {
         return;
     }
     Platform::get().director().replaceScene(sceneFor(Route::Game51Gate, id),

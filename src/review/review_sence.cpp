@@ -117,7 +117,7 @@ void ReviewSence::openPoem(const PoemCatalogue::Entry& poem) {
         openWithReturn(Route::Game630Detail, poem.poem.number);
     } else if (poem.level > 0) {
         // A poem only the timed game holds has no reader: its page of the level map.
-        scene = sceneFor(Route::Game590Gate, (poem.level - 1) / kLevelsPerPage + 1);
+        openWithReturn(Route::Game590Gate, (poem.level - 1) / kLevelsPerPage + 1);
     }
     if (scene) {
         leaving_ = true;

@@ -2,6 +2,7 @@
 
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/media/sound_player.h"
@@ -127,5 +128,9 @@ void Game590GateSence::chooseLevel(const Sprite* icon) {
 }
 
 void Game590GateSence::keyback() {
+    if (return_route::goBack(Route::Game590Gate)) {
+        GameUtil::playButtonEffect();
+        return;
+    }
     backToGate(TransitionKind::Fade);
 }

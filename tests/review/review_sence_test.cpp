@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "ancient/game630_detail_sence.h"
+#include "anthology/poem_text.h"
 #include "app/screen_routes.h"
 #include "platform/scene/label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/list_view.h"
 #include "quiz/game_sence401.h"
+#include "recite/game_sence51.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"
 #include "support/app_fixture.h"
+#include "timed/game590_gate_sence.h"
 
 using namespace stage;
 
@@ -118,19 +122,35 @@ TEST_F(ReviewSenceTest, ARowOpensItsPoemWhereItIsPractisedBestAndBackComesHere) 
     const int day = calendar_day::today();
     theRecord().record(kStork, Collection::Quiz, EventKind::Solved, 0, day);
     theRecord().setFavourite(kSpring, true);
+    theRecord().setFavourite({Collection::Anthology, 3}, true);
+    // The fixture's trainer poem 2 and timed level 13 are poems of their own.
+    theRecord().setFavourite(recordPoemOfGame(Collection::Trainer, 2), true);
+    theRecord().record(recordPoemOfGame(Collection::Timed, 13), Collection::Timed, EventKind::Won,
+                       13, day);
     ASSERT_NE(openReview(kEpoch + 1.5 * kDay), nullptr);
 
     struct Case {
         const char* title;
         const char* screen;
+        int number;  // of the poem the screen shows
     };
-    for (const Case& c : {Case{"登鹳雀楼", "GameSence401"}, Case{"春晓", "Game630DetailSence"}}) {
+    const Case cases[] = {
+        {"登鹳雀楼", "GameSence401", 3},
+        {"黄鹤楼送孟浩然之广陵", "GameSence51", 2},
+        {"春晓", "Game630DetailSence", 1},
+        {"早发白帝城", "GameSence401", 2},    // a quiz poem too: the quiz before its reader
+        {"宿建德江", "Game590GateSence", 1},  // no reader: its page of the level map
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        ASSERT_TRUE(session().tapNode(c.title));
+        ASSERT_TRUE(session().tapNode(shortenListTitle(c.title)));
         ASSERT_TRUE(waitForScreen(c.screen));
-        if (std::string(c.screen) == "GameSence401") {
-            EXPECT_EQ(GameSence401::id, 3);
-        }
+        const std::string screen = c.screen;
+        const int shown = screen == "GameSence401"         ? GameSence401::id
+                          : screen == "GameSence51"        ? GameSence51::id
+                          : screen == "Game630DetailSence" ? Game630DetailSence::shiCiId
+                                                           : Game590GateSence::curentPageNo;
+        EXPECT_EQ(shown, c.number);
         session().key(6);
         EXPECT_TRUE(waitForScreen("ReviewSence")) << "back returns to the review";
     }
