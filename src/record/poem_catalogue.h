@@ -19,6 +19,7 @@ class TextStore;
 // timed), shared by the games holding the same title and author.
 class PoemCatalogue {
   public:
+    // As many poems as the quiz, the trainer and the timed game hold.
     static constexpr int kQuizPoems = 40;
     static constexpr int kTrainerPoems = 45;
     static constexpr int kLevels = 105;

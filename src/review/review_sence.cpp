@@ -9,6 +9,7 @@
 #include "reader/list_row.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"
+#include "timed/timed_levels.h"
 
 using namespace stage;
 
@@ -21,8 +22,6 @@ constexpr float kCountFontSize = 40;
 const Color3B kInk{42, 37, 33};
 const Color3B kPlaceColour{194, 59, 34};
 enum RowTag { kTitleTag = 1, kAuthorTag = 2, kPlaceTag = 3 };
-// The timed map's levels per page, to open a level's page.
-constexpr int kLevelsPerPage = 35;
 
 }  // namespace
 
@@ -117,7 +116,7 @@ void ReviewSence::openPoem(const PoemCatalogue::Entry& poem) {
         openWithReturn(Route::Game630Detail, poem.poem.number);
     } else if (poem.level > 0) {
         // A poem only the timed game holds has no reader: its page of the level map.
-        openWithReturn(Route::Game590Gate, (poem.level - 1) / kLevelsPerPage + 1);
+        openWithReturn(Route::Game590Gate, timed::pageOfLevel(poem.level));
     }
     if (scene) {
         leaving_ = true;
