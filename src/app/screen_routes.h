@@ -29,6 +29,7 @@ enum class Route {
     Game590Game,
     Game51Gate,
     GameSence51,
+    Review,
 };
 
 // The scene the route's factory builds. `arg` is the factory's integer

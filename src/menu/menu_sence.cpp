@@ -104,6 +104,9 @@ void MenuSence::addMainButtons() {
     scaleBigToSmallRepeat(delAccountButton_);
     updateAccountButton_ = addSprite("comment_update.png", 91, 40, 0.3f, 0);
     scaleBigToSmallRepeat(updateAccountButton_);
+    // Below the two privacy seals, in the same column.
+    reviewButton_ = addSprite("menu_review.png", 9, 40, 0.3f, 0);
+    scaleBigToSmallRepeat(reviewButton_);
 }
 
 void MenuSence::addTitleSprite() {
@@ -170,6 +173,10 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
     } else if (shownAndHits(updateAccountButton_, p)) {
         GameUtil::playButtonEffectIfSoundOpen();
         openFormScreen(FormScreen::AccountUpdate);
+    } else if (shownAndHits(reviewButton_, p)) {
+        GameUtil::playButtonEffect();
+        Platform::get().director().replaceScene(sceneFor(Route::Review), TransitionKind::Fade,
+                                                1.0f);
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
         int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, LoadingSence::objNum);

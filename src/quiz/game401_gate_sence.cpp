@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "quiz/quiz_poem.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -48,6 +49,7 @@ bool Game401GateSence::init() {
     GameUtil::startBackgroundMusic("bgmusic_game401_gate.mp3", false);
     addBackground("game401_gatebg.png");
     addBackButton();
+    solved_ = gamePoemsDone(Collection::Quiz, quiz_poem::kPoemCount, &PoemProgress::solved);
     addPoemList();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -90,6 +92,11 @@ std::shared_ptr<Widget> Game401GateSence::emptyCard() {
     author->setPosition(authorPlace());
     author->setColor(kBlack);
     item->addChild(std::move(author), 0, kAuthorTag);
+
+    auto done = Sprite::create("mark_done.png");
+    done->setScale(0.5f);
+    done->setPosition(Vec2(s.width * 0.86f, s.height * 0.80f));
+    item->addChild(std::move(done), 1, kDoneTag);
     return item;
 }
 
@@ -103,6 +110,7 @@ std::shared_ptr<Widget> Game401GateSence::card(ssize_t index, std::shared_ptr<Wi
     title->setString(quiz_poem::title(*texts_, poem));
     author->setString(quiz_poem::author(*texts_, poem));
     fitCardTexts(*item, *number, *title, *author);
+    item->getChildByTag(kDoneTag)->setVisible(solved_.count(poem) != 0);
     return item;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "app/slot_shuffle.h"
 #include "app/text_fit.h"
@@ -13,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "quiz/quiz_poem.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -72,6 +74,7 @@ bool GameSence401::init() {
     resultBack_ = resultRetry_ = resultNext_ = resultStudy_ = nullptr;
 
     readPoem();
+    recordPoem_ = recordPoemOfGame(Collection::Quiz, id);
     randomArrayOrder(cellCount_);
 
     addBackground("game401_gamebg.png");
@@ -292,6 +295,7 @@ bool GameSence401::changeAnswerState(Label* dropped) {
     if (dropped->getString() != answers_[k]) {
         GameUtil::playEffect("game401_answer_wrong.mp3");
         showIsRightAnim(false, at.x, at.y);
+        ++wrongDrops_;
         leaveWrong(dropped, k);
         blinkWrongWhenFull(k);
         return false;
@@ -305,6 +309,7 @@ bool GameSence401::changeAnswerState(Label* dropped) {
     if (isAnswerFinish()) {
         GameUtil::playEffect("game401_gate_success.mp3");
         resultShown_ = true;
+        recordEvent(recordPoem_, Collection::Quiz, EventKind::Solved, wrongDrops_);
         showResult();
     } else {
         blinkWrongWhenFull(0);
@@ -436,6 +441,9 @@ void GameSence401::openStudy() {
 
 void GameSence401::keyback() {
     GameUtil::playButtonEffect();
+    if (return_route::goBack(Route::GameSence401)) {
+        return;
+    }
     Platform::get().director().replaceScene(sceneFor(Route::Game401Gate, id),
                                             TransitionKind::FadeDownTiles, 1.0f);
 }

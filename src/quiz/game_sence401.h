@@ -6,6 +6,7 @@
 
 #include "app/screen.h"
 #include "quiz/quiz_grid.h"
+#include "record/poem_ref.h"
 
 // The fill-in quiz: the poem's four lines as empty cells, its characters
 // shuffled below them; each is dragged onto its cell. A right drop locks it;
@@ -91,6 +92,10 @@ class GameSence401 : public Screen {
     // Both grids, cells and loose characters: where a character may be left.
     stage::Rect playArea_;
     bool resultShown_ = false;
+    // Characters dropped on a cell they do not belong to, for the learning record.
+    int wrongDrops_ = 0;
+    // The poem in the learning record.
+    PoemRef recordPoem_;
 
     stage::Sprite* backButton_ = nullptr;
     stage::Sprite* prevButton_ = nullptr;

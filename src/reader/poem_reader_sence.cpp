@@ -2,11 +2,14 @@
 
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/line_times.h"
 #include "reader/result_walk.h"
 #include "reader/text_panel.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -97,6 +100,12 @@ void PoemReaderSence::addControls() {
     recitation_.attach(this, playPicture_, slider, timeLabel_);
     recitation_.setEndHandler([this] { onRecitationEnded(); });
     poemArea_.setLineStarts(recitedLineStarts(recitationFile()));
+
+    // Above the title, clear of both readers' texts.
+    auto favourite = makeFavouriteButton({recordCollection(), poemNumber()});
+    favourite->setPosition(at(90, 93.5f));
+    applyScale(favourite.get(), 0.8f);
+    add(std::move(favourite), 2);
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
@@ -115,6 +124,8 @@ void PoemReaderSence::updateTimeLabel(float current, float total) {
 }
 
 void PoemReaderSence::onRecitationEnded() {
+    const Collection collection = recordCollection();
+    recordEvent({collection, poemNumber()}, collection, EventKind::Heard);
     switch (playType_) {
         case kLoopOne:
             fadeTo(sceneFor(collection_.reader, poemNumber()));
@@ -189,6 +200,9 @@ bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
 void PoemReaderSence::keyback() {
     GameUtil::playButtonEffect();
     recitation_.stop();
+    if (return_route::goBack(collection_.reader)) {
+        return;
+    }
     fadeTo(sceneFor(collection_.search));
 }
 

@@ -8,6 +8,7 @@
 #include "reader/poem_area.h"
 #include "reader/reader_collection.h"
 #include "reader/recitation.h"
+#include "record/poem_ref.h"
 
 // What the two poem readers share below their texts: the recitation with its
 // slider and time line, the back / previous / play-pause / next / settings
@@ -33,6 +34,8 @@ class PoemReaderSence : public Screen {
     // The class-level number of the poem shown.
     virtual int poemNumber() const = 0;
     virtual std::string recitationFile() const = 0;
+    // The collection the poem belongs to in the learning record.
+    virtual Collection recordCollection() const = 0;
     // The stored criteria's search, run anew: the poem numbers in list order.
     virtual std::vector<int> storedResult() = 0;
 
@@ -57,7 +60,8 @@ class PoemReaderSence : public Screen {
 
     // Play mode from the store, navigation armed.
     void resetPlayback();
-    // The slider, the empty time line and the bar pictures, the pause picture showing.
+    // The slider, the empty time line and the bar pictures, the pause picture
+    // showing, and the favourite toggle in the top right corner.
     void addControls();
 
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "app/text_fit.h"
 #include "data/text_helpers.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/scroll_view.h"
 #include "recite/poem_rows.h"
 #include "recite/syllable_fit.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -54,6 +57,8 @@ bool GameSence51::init() {
         buildRow(r);
     }
     buildButtons();
+    recordPoem_ = recordPoemOfGame(Collection::Trainer, id);
+    addFavouriteButton();
     connectPlayback();
     buildDescription();
     registerListeners();
@@ -140,9 +145,29 @@ void GameSence51::connectPlayback() {
     rows.light = [this](int row) {
         resetColor();
         setColorLight(rowBackgrounds_[size_t(row - 1)]);
+        notePlayedRow(row);
     };
     playback_.setRows(std::move(rows));
+    playback_.setRoundEndHandler(
+        [this] { recordEvent(recordPoem_, Collection::Trainer, EventKind::Heard); });
     playback_.setButton({startButton_, startTexture_, pauseTexture_});
+}
+
+// Top right, beside the poem number, clear of the board's rows.
+void GameSence51::addFavouriteButton() {
+    auto button = makeFavouriteButton(recordPoem_);
+    button->setPosition(at(88, 93));
+    applyScale(button.get(), 0.8f);
+    add(std::move(button), 2);
+}
+
+// Every row played once in this visit: the poem was recited.
+void GameSence51::notePlayedRow(int row) {
+    playedRows_.insert(row);
+    if (!recited_ && int(playedRows_.size()) == RowPlayback::kRows) {
+        recited_ = true;
+        recordEvent(recordPoem_, Collection::Trainer, EventKind::Recited);
+    }
 }
 
 void GameSence51::buildDescription() {
@@ -286,6 +311,9 @@ void GameSence51::keyback() {
     leaving_ = true;
     GameUtil::playButtonEffect();
     unschedule("periodic");
+    if (return_route::goBack(Route::GameSence51)) {
+        return;
+    }
     Platform::get().director().replaceScene(sceneFor(Route::Game51Gate, id),
                                             TransitionKind::FadeDownTiles, 1.0f);
 }

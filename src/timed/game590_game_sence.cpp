@@ -10,6 +10,7 @@
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "record/the_record.h"
 #include "timed/timed_levels.h"
 
 using namespace stage;
@@ -39,6 +40,7 @@ bool Game590GameSence::init() {
     GameUtil::startBackgroundMusic("game590_bgmusic_game.mp3", false);
     points_ = settings().getIntegerInRange(kPointsKey, 500, 0, INT_MAX);
     finishedCount_ = settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
+    recordPoem_ = recordPoemOfGame(Collection::Timed, id);
     readLine();
     initTiShiPos();
     buildLayout();
@@ -138,6 +140,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
     }
     won_ = true;
     ended_ = true;
+    recordEvent(recordPoem_, Collection::Timed, EventKind::Won, id);
     if (id > finishedCount_) {
         settings().setIntegerForKey(kFinishedKey, id);
     }
