@@ -24,6 +24,11 @@ TEST_F(QuizRecordTest, ASolvedQuizIsRecordedWithItsWrongDropsAndMarksItsCard) {
     ASSERT_NE(wrong, 0);
     dropOn(wrong, 1);
     EXPECT_FALSE(theRecord().progress({Collection::Anthology, 2})) << "nothing before the end";
+    // Taken out to its empty slot, it frees cell 1 for the right one.
+    const Vec2 slot(480 * quiz()->grid().cellX(wrong) / 100,
+                    800 * quiz()->grid().looseY(wrong) / 100);
+    drag(centre(quiz()->looseCharacter(wrong)), slot);
+    ASSERT_EQ(quiz()->wrongIn(1), nullptr);
     fillCells(1, cells);
     ASSERT_TRUE(quiz()->isResultShown());
 

@@ -40,7 +40,7 @@ class QuizTextsFitTest : public QuizFixture {
         startToMenu(fullResourceDir());
     }
 
-    // A card's picture and its three labels.
+    // A card's picture (its first child that is no label) and its three labels.
     struct Card {
         Node* picture = nullptr;
         Label* number = nullptr;
@@ -52,7 +52,9 @@ class QuizTextsFitTest : public QuizFixture {
         for (auto& child : item.getChildren()) {
             auto* l = dynamic_cast<Label*>(child.get());
             if (!l) {
-                c.picture = child.get();
+                if (!c.picture) {
+                    c.picture = child.get();
+                }
             } else if (l->getString() == std::to_string(poem)) {
                 c.number = l;
             } else if (l->getString() == quiz_poem::title(platform().texts(), poem)) {
