@@ -83,6 +83,17 @@ FAMOUS = [
     ("一弹一十有八拍", "yī tán yī shí yòu bā pāi"),
     ("先拂商弦后角羽", "xiān fú shāng xián hòu jué yǔ"),
     ("车师西门伫献捷", "jū shī xī mén zhù xiàn jié"),
+    ("翠翘金雀玉搔头", "cuì qiáo jīn què yù sāo tóu"),
+    ("步行夺得胡马骑", "bù xíng duó dé hú mǎ qí"),
+    ("妆成祗是薰香坐", "zhuāng chéng zhǐ shì xūn xiāng zuò"),
+    ("窥室唯案几", "kuī shì wéi àn jī"),
+    ("黾勉空仰止", "mǐn miǎn kōng yǎng zhǐ"),
+    ("翠微盍叶垂鬓唇", "cuì wēi è yè chuí bìn chún"),
+    # 傍 páng where it is 旁 (beside), bàng where it is a verb (keep close to).
+    ("庐山秀出南斗傍", "lú shān xiù chū nán dǒu páng"),
+    ("借问路傍名利客", "jiè wèn lù páng míng lì kè"),
+    ("傍邻闻者多叹息", "páng lín wén zhě duō tàn xī"),
+    ("黄昏饮马傍交河", "huáng hūn yìn mǎ bàng jiāo hé"),
     # Particles keep their neutral tone; the same characters as words keep a full one.
     ("守着窗儿", "shǒu zhe chuāng ér"),
     ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
