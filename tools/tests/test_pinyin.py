@@ -89,6 +89,8 @@ FAMOUS = [
     ("窥室唯案几", "kuī shì wéi àn jī"),
     ("黾勉空仰止", "mǐn miǎn kōng yǎng zhǐ"),
     ("翠微盍叶垂鬓唇", "cuì wēi è yè chuí bìn chún"),
+    ("梁父吟成恨有余", "liáng fǔ yín chéng hèn yǒu yú"),
+    ("怡然敬父执", "yí rán jìng fù zhí"),
     # 傍 páng where it is 旁 (beside), bàng where it is a verb (keep close to).
     ("庐山秀出南斗傍", "lú shān xiù chū nán dǒu páng"),
     ("借问路傍名利客", "jiè wèn lù páng míng lì kè"),
@@ -98,6 +100,7 @@ FAMOUS = [
     ("守着窗儿", "shǒu zhe chuāng ér"),
     ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
     ("铁衣冷难着", "tiě yī lěng nán zhuó"),
+    ("马作的卢飞快", "mǎ zuò dí lú fēi kuài"),
     ("直道相思了无益", "zhí dào xiāng sī liǎo wú yì"),
 ]
 
