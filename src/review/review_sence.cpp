@@ -7,6 +7,7 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "reader/list_row.h"
+#include "reader/unknown_author.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"
 #include "timed/timed_levels.h"
@@ -91,7 +92,7 @@ std::shared_ptr<Widget> ReviewSence::poemRow(const ReviewRow& row, std::shared_p
         addItemLabel(item.get(), "", 26, 0.80f, kPlaceColour, kPlaceTag);
     }
     setItemLabel(item.get(), kTitleTag, shortenListTitle(row.entry.title));
-    setItemLabel(item.get(), kAuthorTag, row.entry.author);
+    setItemLabel(item.get(), kAuthorTag, shownAuthor(row.entry.author));
     std::string place;
     if (row.learnedIn) {
         place = text(std::string("review_place_") + collectionName(*row.learnedIn));

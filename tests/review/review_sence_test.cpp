@@ -162,6 +162,15 @@ TEST_F(ReviewSenceTest, ARowOpensItsPoemWhereItIsPractisedBestAndBackComesHere) 
     EXPECT_TRUE(waitForScreen("Game401GateSence"));
 }
 
+TEST_F(ReviewSenceTest, APoemWithNoKnownAuthorIsListedUnderTheUnknownAuthorsName) {
+    // The fixture's ancient poem 2, 江南, has no author.
+    start(fixtureDir(), kEpoch);
+    theRecord().setFavourite({Collection::Ancient, 2}, true);
+    ASSERT_NE(openReview(kEpoch + 60), nullptr);
+    ASSERT_EQ(titles(screen<ReviewSence>()->lists().favourites), std::vector<std::string>{"江南"});
+    EXPECT_TRUE(shows("佚名")) << "the row names the author as the lists and readers do";
+}
+
 TEST_F(ReviewSenceTest, TheMenuSealOpensItAndBackLeadsToTheMenu) {
     startToMenu();
     ASSERT_TRUE(session().tapNode("yszc_btn_ok.png"));
