@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anthology/anthology_queries.h"
 #include "anthology/game120_search_sence.h"
 #include "driver/app_session.h"
-#include "driver/node_query.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -24,7 +27,6 @@
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
-#include "platform/system/text_store.h"
 #include "platform/ui/list_view.h"
 #include "process_memory.h"
 
@@ -320,55 +322,110 @@ BENCHMARK(BM_LongLabel)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// The whole app from start to the consent dialog and on for three seconds,
-// its text (a fixed box, 690 x 500) holding `text` when given.
-double consentRun(std::unique_ptr<stage::Backend> backend, const std::string* text) {
-    std::string data = scratchDir();
-    auto t0 = Clock::now();
-    {
-        AppSession session(std::move(backend),
-                           stage::PlatformOptions{resources(), data, 1767225600});
-        session.boot();
-        session.wait(0.5);
-        const std::string& shown = session.platform().texts().valueForKey("yszc_yyxy_content");
-        node_query::forEach(session.platform().director().getRunningScene(), [&](stage::Node& n) {
-            auto* label = dynamic_cast<stage::Label*>(&n);
-            if (text && label && label->getString() == shown) {
-                label->setString(*text);
-            }
-        });
-        session.wait(2.5);
+// A resource folder like `from` but for the consent text, which is `text`:
+// the other entries link to the originals. Empty when `from` has no such text.
+std::string resourcesWithConsent(const std::string& from, const std::string& text) {
+    std::ifstream in(from + "/strings.plist", std::ios::binary);
+    std::string plist((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t key = plist.find("<key>yszc_yyxy_content</key>");
+    const size_t open = plist.find("<string>", key);
+    const size_t close = plist.find("</string>", open);
+    if (key == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        return {};
     }
-    double took = secondsSince(t0);
-    std::filesystem::remove_all(data);
-    return took;
+    const size_t start = open + std::strlen("<string>");
+    plist.replace(start, close - start, text);
+    std::string dir = scratchDir();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+        if (entry.path().filename() != "strings.plist") {
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            dir + entry.path().filename().string(), ec);
+        }
+    }
+    std::ofstream(dir + "strings.plist", std::ios::binary) << plist;
+    return dir;
 }
 
-// "vs_headless": the window backend's whole run over the headless one's with
-// the consent text 100,000 characters long; "vs_plain": over its own run
-// with the usual text.
+struct Run {
+    double seconds = 0;
+    double peakGrowthMb = 0;
+};
+
+// The whole app from start to the consent dialog and three seconds on, read
+// from `res`: the time it took, and how far the peak memory rose over it.
+Run consentRun(std::unique_ptr<stage::Backend> backend, const std::string& res) {
+    std::string data = scratchDir();
+    process_memory::restartPeak();
+    const double before = process_memory::residentMb();
+    auto t0 = Clock::now();
+    {
+        AppSession session(std::move(backend), stage::PlatformOptions{res, data, 1767225600});
+        session.boot();
+        session.wait(3);
+    }
+    Run run{secondsSince(t0), process_memory::peakMb() - before};
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The consent text range(0) characters long, as a damaged strings.plist
+// could make it, each backend against its own run with the usual text, all
+// in this run. "extra_vs_headless": what the long text adds to the window
+// backend's run over the headless backend's whole run with it; the goal is
+// at most 2. "window_extra_mb": what it adds to the window run's peak memory.
 void BM_LongConsentText(benchmark::State& state) {
-    const std::string text = verses(100000);
-    double window = 0, headless = 0, plain = 0;
+    const std::string usual = resources();
+    const std::string longer = resourcesWithConsent(usual, verses(size_t(state.range(0))));
+    if (longer.empty()) {
+        state.SkipWithError("no consent text in the resources");
+        return;
+    }
+    std::vector<double> window, windowUsual, headless, headlessUsual, windowMb, windowUsualMb;
     for (auto _ : state) {
         // One window backend at a time: SDL has one video subsystem.
-        for (const std::string* shown : {&text, static_cast<const std::string*>(nullptr)}) {
+        for (const std::string* res : {&longer, &usual}) {
             auto sdl = offscreen(480, 800, state);
             if (!sdl) {
                 return;
             }
-            (shown ? window : plain) += consentRun(std::move(sdl), shown);
+            Run run = consentRun(std::move(sdl), *res);
+            (res == &longer ? window : windowUsual).push_back(run.seconds);
+            (res == &longer ? windowMb : windowUsualMb).push_back(run.peakGrowthMb);
         }
-        headless +=
-            consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), &text);
+        for (const std::string* res : {&longer, &usual}) {
+            Run run =
+                consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), *res);
+            (res == &longer ? headless : headlessUsual).push_back(run.seconds);
+        }
     }
-    const double n = double(state.iterations());
-    state.counters["window_ms"] = window / n * 1000;
-    state.counters["headless_ms"] = headless / n * 1000;
-    state.counters["vs_headless"] = headless > 0 ? window / headless : 0;
-    state.counters["vs_plain"] = plain > 0 ? window / plain : 0;
+    std::filesystem::remove_all(longer);
+    // Medians: one slow run on a busy machine does not decide the figure.
+    const double extra = median(window) - median(windowUsual);
+    const double hl = median(headless);
+    const double ratio = hl > 0 ? extra / hl : 0;
+    state.counters["window_ms"] = median(window) * 1000;
+    state.counters["window_usual_ms"] = median(windowUsual) * 1000;
+    state.counters["headless_ms"] = hl * 1000;
+    state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
+    state.counters["window_extra_ms"] = extra * 1000;
+    state.counters["extra_vs_headless"] = ratio;
+    state.counters["window_extra_mb"] = median(windowMb) - median(windowUsualMb);
+    state.SetLabel(ratio <= 2 ? "window extra within 2x of headless"
+                              : "window extra over 2x of headless");
 }
-BENCHMARK(BM_LongConsentText)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongConsentText)
+    ->Arg(100000)
+    ->Arg(3000000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -109,3 +109,35 @@ TEST_F(LongLabelTest, AHugeLabelScrolledThroughIsLaidOutOnceAndHoldsOnlyAboutThe
         EXPECT_GT(ink, 1000) << "still drawn after the scroll";
     }
 }
+
+TEST_F(LongLabelTest, ALongTextReplacedByAnotherOfTheSameLengthIsDrawnAnew) {
+    const std::string other = [] {
+        std::string text;
+        while (stage::utf8::length(text) < 20000) {
+            text += "白日依山尽黄河入海流";
+        }
+        return stage::utf8::prefix(text, 20000);
+    }();
+    const Size box(170, 250);
+    auto fresh = scene();
+    fresh->addChild(topLeftLabel(other, box, kHeight));
+    draw(*fresh);
+    const std::vector<SDL_Color> expected = frame();
+
+    auto s = scene();
+    auto label = topLeftLabel(verses(20000), box, kHeight);
+    s->addChild(label);
+    draw(*s);
+    const std::vector<SDL_Color> before = frame();
+    label->setString(other);
+    draw(*s);
+    const std::vector<SDL_Color> after = frame();
+    int ink = 0, changed = 0, differ = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        ink += !near(expected[i], kBlack, 40);
+        changed += !near(before[i], after[i], 40);
+        differ += !near(expected[i], after[i], 40);
+    }
+    EXPECT_GT(changed, ink / 4) << "the old text's picture is not shown again";
+    EXPECT_LT(differ, ink / 50) << "of " << ink << " pixels of ink";
+}
