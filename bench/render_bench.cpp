@@ -322,15 +322,16 @@ BENCHMARK(BM_LongLabel)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// A resource folder like `from` but for the consent text, which is `text`:
+// A resource folder like `from` but for the UI text `key`, which is `text`:
 // the other entries link to the originals. Empty when `from` has no such text.
-std::string resourcesWithConsent(const std::string& from, const std::string& text) {
+std::string resourcesWithText(const std::string& from, const std::string& key,
+                              const std::string& text) {
     std::ifstream in(from + "/strings.plist", std::ios::binary);
     std::string plist((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t key = plist.find("<key>yszc_yyxy_content</key>");
-    const size_t open = plist.find("<string>", key);
+    const size_t at = plist.find("<key>" + key + "</key>");
+    const size_t open = plist.find("<string>", at);
     const size_t close = plist.find("</string>", open);
-    if (key == std::string::npos || open == std::string::npos || close == std::string::npos) {
+    if (at == std::string::npos || open == std::string::npos || close == std::string::npos) {
         return {};
     }
     const size_t start = open + std::strlen("<string>");
@@ -347,26 +348,19 @@ std::string resourcesWithConsent(const std::string& from, const std::string& tex
     return dir;
 }
 
-struct Run {
-    double seconds = 0;
-    double peakGrowthMb = 0;
-};
-
 // The whole app from start to the consent dialog and three seconds on, read
-// from `res`: the time it took, and how far the peak memory rose over it.
-Run consentRun(std::unique_ptr<stage::Backend> backend, const std::string& res) {
+// from `res`; the seconds it took.
+double consentRun(std::unique_ptr<stage::Backend> backend, const std::string& res) {
     std::string data = scratchDir();
-    process_memory::restartPeak();
-    const double before = process_memory::residentMb();
     auto t0 = Clock::now();
     {
         AppSession session(std::move(backend), stage::PlatformOptions{res, data, 1767225600});
         session.boot();
         session.wait(3);
     }
-    Run run{secondsSince(t0), process_memory::peakMb() - before};
+    double took = secondsSince(t0);
     std::filesystem::remove_all(data);
-    return run;
+    return took;
 }
 
 double median(std::vector<double> v) {
@@ -376,19 +370,24 @@ double median(std::vector<double> v) {
                           : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The consent text range(0) characters long, as a damaged strings.plist
-// could make it, each backend against its own run with the usual text, all
-// in this run. "extra_vs_headless": what the long text adds to the window
-// backend's run over the headless backend's whole run with it; the goal is
-// at most 2. "window_extra_mb": what it adds to the window run's peak memory.
+// A consent dialog text range(0) characters long, as a damaged strings.plist
+// could make it: its body (a fixed box the font shrinks to fit) when
+// range(1) is 0, its title (one line, as wide as the text) when 1. Each
+// backend runs with it and with the usual text, all in this run.
+// "extra_vs_headless": what the long text adds to the window backend's run,
+// over the headless backend's whole run with it. The goal is at most 2; the
+// label says whether it is met. Peak memory is a whole process's, so it is
+// measured on the app itself (/usr/bin/time), not here.
 void BM_LongConsentText(benchmark::State& state) {
     const std::string usual = resources();
-    const std::string longer = resourcesWithConsent(usual, verses(size_t(state.range(0))));
+    const std::string longer =
+        resourcesWithText(usual, state.range(1) ? "yszc_yyxy_title" : "yszc_yyxy_content",
+                          verses(size_t(state.range(0))));
     if (longer.empty()) {
         state.SkipWithError("no consent text in the resources");
         return;
     }
-    std::vector<double> window, windowUsual, headless, headlessUsual, windowMb, windowUsualMb;
+    std::vector<double> window, windowUsual, headless, headlessUsual;
     for (auto _ : state) {
         // One window backend at a time: SDL has one video subsystem.
         for (const std::string* res : {&longer, &usual}) {
@@ -396,14 +395,12 @@ void BM_LongConsentText(benchmark::State& state) {
             if (!sdl) {
                 return;
             }
-            Run run = consentRun(std::move(sdl), *res);
-            (res == &longer ? window : windowUsual).push_back(run.seconds);
-            (res == &longer ? windowMb : windowUsualMb).push_back(run.peakGrowthMb);
+            (res == &longer ? window : windowUsual).push_back(consentRun(std::move(sdl), *res));
         }
         for (const std::string* res : {&longer, &usual}) {
-            Run run =
-                consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), *res);
-            (res == &longer ? headless : headlessUsual).push_back(run.seconds);
+            auto none = std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800));
+            (res == &longer ? headless : headlessUsual)
+                .push_back(consentRun(std::move(none), *res));
         }
     }
     std::filesystem::remove_all(longer);
@@ -413,17 +410,17 @@ void BM_LongConsentText(benchmark::State& state) {
     const double ratio = hl > 0 ? extra / hl : 0;
     state.counters["window_ms"] = median(window) * 1000;
     state.counters["window_usual_ms"] = median(windowUsual) * 1000;
+    state.counters["window_extra_ms"] = extra * 1000;
     state.counters["headless_ms"] = hl * 1000;
     state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
-    state.counters["window_extra_ms"] = extra * 1000;
     state.counters["extra_vs_headless"] = ratio;
-    state.counters["window_extra_mb"] = median(windowMb) - median(windowUsualMb);
-    state.SetLabel(ratio <= 2 ? "window extra within 2x of headless"
-                              : "window extra over 2x of headless");
+    state.SetLabel(ratio <= 2 ? "goal met: window extra within 2x of headless"
+                              : "goal missed: window extra over 2x of headless");
 }
 BENCHMARK(BM_LongConsentText)
-    ->Arg(100000)
-    ->Arg(3000000)
+    ->Args({100000, 0})
+    ->Args({3000000, 0})
+    ->Args({100000, 1})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

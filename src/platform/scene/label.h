@@ -26,8 +26,8 @@ class Label : public Node {
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
-    // Differs between any two labels' texts, and each time a label's text
-    // changes: a renderer may key what it made from a long text by it.
+    // New each time the text changes, and no two labels share one: a renderer
+    // may key what it made of a long text by it.
     uint64_t textSerial() const { return textSerial_; }
     void setTextColor(Color3B c) { setColor(c); }
     void setSystemFontSize(float size);
