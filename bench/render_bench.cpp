@@ -348,15 +348,16 @@ std::string resourcesWithText(const std::string& from, const std::string& key,
     return dir;
 }
 
-// The whole app from start to the consent dialog and three seconds on, read
-// from `res`; the seconds it took.
+// The whole app from start to the consent dialog (up within the first
+// second) and on to the end of that second, read from `res`; the seconds it
+// took. A short run keeps what both texts cost alike from hiding what differs.
 double consentRun(std::unique_ptr<stage::Backend> backend, const std::string& res) {
     std::string data = scratchDir();
     auto t0 = Clock::now();
     {
         AppSession session(std::move(backend), stage::PlatformOptions{res, data, 1767225600});
         session.boot();
-        session.wait(3);
+        session.wait(1);
     }
     double took = secondsSince(t0);
     std::filesystem::remove_all(data);
@@ -387,32 +388,37 @@ void BM_LongConsentText(benchmark::State& state) {
         state.SkipWithError("no consent text in the resources");
         return;
     }
-    std::vector<double> window, windowUsual, headless, headlessUsual;
+    // Each run with the long text beside one with the usual text, so a
+    // change in the machine's load between iterations falls on both.
+    std::vector<double> window, windowExtra, headless, headlessExtra;
     for (auto _ : state) {
+        double seconds[2][2] = {};  // [window, headless][long, usual]
         // One window backend at a time: SDL has one video subsystem.
-        for (const std::string* res : {&longer, &usual}) {
+        for (int i = 0; i < 2; ++i) {
             auto sdl = offscreen(480, 800, state);
             if (!sdl) {
                 return;
             }
-            (res == &longer ? window : windowUsual).push_back(consentRun(std::move(sdl), *res));
+            seconds[0][i] = consentRun(std::move(sdl), i == 0 ? longer : usual);
         }
-        for (const std::string* res : {&longer, &usual}) {
-            auto none = std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800));
-            (res == &longer ? headless : headlessUsual)
-                .push_back(consentRun(std::move(none), *res));
+        for (int i = 0; i < 2; ++i) {
+            seconds[1][i] =
+                consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
+                           i == 0 ? longer : usual);
         }
+        window.push_back(seconds[0][0]);
+        windowExtra.push_back(seconds[0][0] - seconds[0][1]);
+        headless.push_back(seconds[1][0]);
+        headlessExtra.push_back(seconds[1][0] - seconds[1][1]);
     }
     std::filesystem::remove_all(longer);
     // Medians: one slow run on a busy machine does not decide the figure.
-    const double extra = median(window) - median(windowUsual);
-    const double hl = median(headless);
+    const double extra = median(windowExtra), hl = median(headless);
     const double ratio = hl > 0 ? extra / hl : 0;
     state.counters["window_ms"] = median(window) * 1000;
-    state.counters["window_usual_ms"] = median(windowUsual) * 1000;
     state.counters["window_extra_ms"] = extra * 1000;
     state.counters["headless_ms"] = hl * 1000;
-    state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
+    state.counters["headless_extra_ms"] = median(headlessExtra) * 1000;
     state.counters["extra_vs_headless"] = ratio;
     state.SetLabel(ratio <= 2 ? "goal met: window extra within 2x of headless"
                               : "goal missed: window extra over 2x of headless");
@@ -421,7 +427,7 @@ BENCHMARK(BM_LongConsentText)
     ->Args({100000, 0})
     ->Args({3000000, 0})
     ->Args({100000, 1})
-    ->Iterations(5)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

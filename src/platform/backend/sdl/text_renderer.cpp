@@ -130,10 +130,9 @@ TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string&
         }
     }
     ++layoutsMade_;
+    FaceChain faces = facesFor(design, file, designPx, text, measuring);
     layouts_.push_front(
-        Laid{std::move(key),
-             layoutText(facesFor(design, file, designPx, text, measuring), text, wrap, maxLines),
-             {}});
+        Laid{std::move(key), layoutText(faces, text, wrap, maxLines), {}, faces.fallbacks.empty()});
     linesLaidOut_ += long(layouts_.front().layout.lines.size());
     size_t bytes = 0, kept = 0;
     for (auto it = layouts_.begin(); it != layouts_.end();) {
@@ -205,8 +204,7 @@ bool TextRenderer::fits(const TextStyle& style, const std::string& text, bool is
     return within(Size(float(layout.width) * d.f, float(layout.height) * d.f));
 }
 
-const TextRenderer::Pieces& TextRenderer::piecesOf(Laid& laid, size_t line, const FaceChain& faces,
-                                                   int px) {
+const LinePieces& TextRenderer::piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px) {
     auto [it, made] = laid.pieces.try_emplace({px, line});
     if (made) {
         const std::string& text = laid.layout.lines[line];
@@ -245,7 +243,8 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     Laid& laid = layoutFor(design, target.file, px0, text, wrap,
                            cut ? size_t(float(part.y + part.h) / skip + 1) : 0);
     const std::vector<std::string>& lines = laid.layout.lines;
-    FaceChain faces = facesFor(font, target.file, target.px, text);
+    FaceChain faces =
+        laid.primaryOnly ? FaceChain{font, {}} : facesFor(font, target.file, target.px, text);
 
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -287,23 +286,29 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
             }
             continue;
         }
-        // A long line: only its pieces inside the part are drawn.
-        const Pieces& pieces = piecesOf(laid, i, faces, target.px);
-        const int width = pieces.right.back();
-        const double k = width > target.w ? double(target.w) / width : 1.0;
+        // A long line: only its pieces inside the part are drawn. They stand
+        // where the design-size layout measured them, scaled, when it kept
+        // them; else they are measured in the drawing face (`s` 1).
+        auto designed = laid.layout.pieces.find(i);
+        const bool kept = designed != laid.layout.pieces.end();
+        const LinePieces& pieces = kept ? designed->second : piecesOf(laid, i, faces, target.px);
+        const double s = kept ? double(f) * target.scale : 1.0;
+        const double width = pieces.right.back() * s;
+        const double k = width > target.w ? target.w / width : 1.0;
+        const double ks = s * k;  // the pieces' pixels to texels
         const int x0 = alignedX(style.hAlign, target.w, int(std::lround(width * k))) - part.x;
         auto from =
-            std::upper_bound(pieces.right.begin(), pieces.right.end(), int(std::floor(-x0 / k)));
+            std::upper_bound(pieces.right.begin(), pieces.right.end(), int(std::floor(-x0 / ks)));
         for (size_t j = size_t(from - pieces.right.begin()); j < pieces.ends.size(); ++j) {
             const int left = j == 0 ? 0 : pieces.right[j - 1];
-            const int x = x0 + int(std::lround(left * k));
+            const int x = x0 + int(std::lround(left * ks));
             if (x >= part.w) {
                 break;
             }
             const size_t at = j == 0 ? 0 : pieces.ends[j - 1];
             SDL_Surface* glyphs = renderLine(faces, line.substr(at, pieces.ends[j] - at), white);
             if (glyphs) {
-                int w = k < 1 ? int(std::lround((pieces.right[j] - left) * k)) : glyphs->w;
+                int w = k < 1 ? int(std::lround((pieces.right[j] - left) * ks)) : glyphs->w;
                 blend(glyphs, canvas, SDL_Rect{x, y, std::max(1, w), glyphs->h});
                 SDL_FreeSurface(glyphs);
             }

@@ -76,16 +76,13 @@ class TextRenderer {
         TexelRect part;
         unsigned long lastUsed = 0;
     };
-    // A long line's pieces: where each ends in the line, and its right edge in texels.
-    struct Pieces {
-        std::vector<size_t> ends;
-        std::vector<int> right;
-    };
-    // A laid-out text, and the pieces of its long lines by face size and line.
+    // A laid-out text, and the pieces of its long lines by face size and line
+    // where the layout has none of its own.
     struct Laid {
         std::string key;
         TextLayout layout;
-        std::map<std::pair<int, size_t>, Pieces> pieces;
+        std::map<std::pair<int, size_t>, LinePieces> pieces;
+        bool primaryOnly = false;  // the primary face has every glyph of the text
     };
     struct Target {
         std::string file;
@@ -108,7 +105,7 @@ class TextRenderer {
                     bool measuring = false);
     bool targetFor(const Label& label, float scale, Target& out);
     SDL_Texture* compose(const Label& label, const Target& target, const TexelRect& part);
-    const Pieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
+    const LinePieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
     // `maxLines` 0: all of the text; else only its first lines.
     Laid& layoutFor(TTF_Font* design, const std::string& file, int designPx,
                     const std::string& text, int wrap, size_t maxLines = 0, bool measuring = false);
