@@ -121,22 +121,36 @@ TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string&
                                             const std::string& text, int wrap, size_t maxLines,
                                             bool measuring) {
     std::string key = file + '\x1f' + std::to_string(designPx) + 'w' + std::to_string(wrap) + 'l' +
-                      std::to_string(maxLines) + '\x1f';
-    key += text;
+                      std::to_string(maxLines);
+    // Layouts of one text (at several sizes, or cut short) share one copy of it.
+    std::shared_ptr<const std::string> shared;
     for (auto it = layouts_.begin(); it != layouts_.end(); ++it) {
-        if (it->key == key) {
+        if (!shared && *it->text == text) {
+            shared = it->text;
+        }
+        if (shared == it->text && it->key == key) {
             layouts_.splice(layouts_.begin(), layouts_, it);
             return layouts_.front();
         }
     }
     ++layoutsMade_;
+    if (!shared) {
+        shared = std::make_shared<const std::string>(text);
+    }
     FaceChain faces = facesFor(design, file, designPx, text, measuring);
-    layouts_.push_front(
-        Laid{std::move(key), layoutText(faces, text, wrap, maxLines), {}, faces.fallbacks.empty()});
+    layouts_.push_front(Laid{std::move(key),
+                             std::move(shared),
+                             layoutText(faces, text, wrap, maxLines),
+                             {},
+                             faces.fallbacks.empty()});
     linesLaidOut_ += long(layouts_.front().layout.lines.size());
     size_t bytes = 0, kept = 0;
+    std::vector<const std::string*> counted;
     for (auto it = layouts_.begin(); it != layouts_.end();) {
-        bytes += it->key.size();
+        if (std::find(counted.begin(), counted.end(), it->text.get()) == counted.end()) {
+            counted.push_back(it->text.get());
+            bytes += it->text->size();
+        }
         bool keep = kept == 0 || (kept < kMaxLayouts && bytes <= kMaxLayoutBytes);
         kept += keep;
         it = keep ? std::next(it) : layouts_.erase(it);

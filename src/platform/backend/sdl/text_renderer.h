@@ -4,6 +4,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -79,7 +80,8 @@ class TextRenderer {
     // A laid-out text, and the pieces of its long lines by face size and line
     // where the layout has none of its own.
     struct Laid {
-        std::string key;
+        std::string key;  // font file, size, wrap width and line limit
+        std::shared_ptr<const std::string> text;
         TextLayout layout;
         std::map<std::pair<int, size_t>, LinePieces> pieces;
         bool primaryOnly = false;  // the primary face has every glyph of the text
