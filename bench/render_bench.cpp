@@ -389,24 +389,27 @@ void BM_LongConsentText(benchmark::State& state) {
         return;
     }
     // Each run with the long text beside one with the usual text, so a
-    // change in the machine's load between iterations falls on both.
-    std::vector<double> window, windowExtra, headless, headlessExtra;
+    // change in the machine's load between iterations falls on both; which
+    // goes first takes turns, so neither gains from the other's warm-up.
+    std::vector<double> window, windowUsual, windowExtra, headless, headlessExtra;
     for (auto _ : state) {
         double seconds[2][2] = {};  // [window, headless][long, usual]
+        const int first = int(window.size() % 2);
         // One window backend at a time: SDL has one video subsystem.
-        for (int i = 0; i < 2; ++i) {
+        for (int i : {first, 1 - first}) {
             auto sdl = offscreen(480, 800, state);
             if (!sdl) {
                 return;
             }
             seconds[0][i] = consentRun(std::move(sdl), i == 0 ? longer : usual);
         }
-        for (int i = 0; i < 2; ++i) {
+        for (int i : {first, 1 - first}) {
             seconds[1][i] =
                 consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
                            i == 0 ? longer : usual);
         }
         window.push_back(seconds[0][0]);
+        windowUsual.push_back(seconds[0][1]);
         windowExtra.push_back(seconds[0][0] - seconds[0][1]);
         headless.push_back(seconds[1][0]);
         headlessExtra.push_back(seconds[1][0] - seconds[1][1]);
@@ -416,6 +419,7 @@ void BM_LongConsentText(benchmark::State& state) {
     const double extra = median(windowExtra), hl = median(headless);
     const double ratio = hl > 0 ? extra / hl : 0;
     state.counters["window_ms"] = median(window) * 1000;
+    state.counters["window_usual_ms"] = median(windowUsual) * 1000;
     state.counters["window_extra_ms"] = extra * 1000;
     state.counters["headless_ms"] = hl * 1000;
     state.counters["headless_extra_ms"] = median(headlessExtra) * 1000;
@@ -427,7 +431,7 @@ BENCHMARK(BM_LongConsentText)
     ->Args({100000, 0})
     ->Args({3000000, 0})
     ->Args({100000, 1})
-    ->Iterations(15)
+    ->Iterations(21)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
