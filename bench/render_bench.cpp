@@ -389,9 +389,10 @@ void BM_LongConsentText(benchmark::State& state) {
         return;
     }
     // Each run with the long text beside one with the usual text, so a
-    // change in the machine's load between iterations falls on both; which
-    // goes first takes turns, so neither gains from the other's warm-up.
-    std::vector<double> window, windowUsual, windowExtra, headless, headlessExtra;
+    // change in the machine's load falls on both; which goes first takes
+    // turns (an even count of iterations), as the first of two runs is the
+    // slower, and the extra is the difference of the two sets' medians.
+    std::vector<double> window, windowUsual, headless, headlessUsual;
     for (auto _ : state) {
         double seconds[2][2] = {};  // [window, headless][long, usual]
         const int first = int(window.size() % 2);
@@ -410,19 +411,18 @@ void BM_LongConsentText(benchmark::State& state) {
         }
         window.push_back(seconds[0][0]);
         windowUsual.push_back(seconds[0][1]);
-        windowExtra.push_back(seconds[0][0] - seconds[0][1]);
         headless.push_back(seconds[1][0]);
-        headlessExtra.push_back(seconds[1][0] - seconds[1][1]);
+        headlessUsual.push_back(seconds[1][1]);
     }
     std::filesystem::remove_all(longer);
     // Medians: one slow run on a busy machine does not decide the figure.
-    const double extra = median(windowExtra), hl = median(headless);
+    const double extra = median(window) - median(windowUsual), hl = median(headless);
     const double ratio = hl > 0 ? extra / hl : 0;
     state.counters["window_ms"] = median(window) * 1000;
     state.counters["window_usual_ms"] = median(windowUsual) * 1000;
     state.counters["window_extra_ms"] = extra * 1000;
     state.counters["headless_ms"] = hl * 1000;
-    state.counters["headless_extra_ms"] = median(headlessExtra) * 1000;
+    state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
     state.counters["extra_vs_headless"] = ratio;
     state.SetLabel(ratio <= 2 ? "goal met: window extra within 2x of headless"
                               : "goal missed: window extra over 2x of headless");
@@ -431,7 +431,7 @@ BENCHMARK(BM_LongConsentText)
     ->Args({100000, 0})
     ->Args({3000000, 0})
     ->Args({100000, 1})
-    ->Iterations(21)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
