@@ -7,14 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "anthology/anthology_queries.h"
 #include "anthology/game120_search_sence.h"
 #include "driver/app_session.h"
-#include "driver/node_query.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -24,7 +27,6 @@
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
-#include "platform/system/text_store.h"
 #include "platform/ui/list_view.h"
 #include "process_memory.h"
 
@@ -320,55 +322,117 @@ BENCHMARK(BM_LongLabel)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// The whole app from start to the consent dialog and on for three seconds,
-// its text (a fixed box, 690 x 500) holding `text` when given.
-double consentRun(std::unique_ptr<stage::Backend> backend, const std::string* text) {
+// A resource folder like `from` but for the UI text `key`, which is `text`:
+// the other entries link to the originals. Empty when `from` has no such text.
+std::string resourcesWithText(const std::string& from, const std::string& key,
+                              const std::string& text) {
+    std::ifstream in(from + "/strings.plist", std::ios::binary);
+    std::string plist((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = plist.find("<key>" + key + "</key>");
+    const size_t open = plist.find("<string>", at);
+    const size_t close = plist.find("</string>", open);
+    if (at == std::string::npos || open == std::string::npos || close == std::string::npos) {
+        return {};
+    }
+    const size_t start = open + std::strlen("<string>");
+    plist.replace(start, close - start, text);
+    std::string dir = scratchDir();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+        if (entry.path().filename() != "strings.plist") {
+            std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                            dir + entry.path().filename().string(), ec);
+        }
+    }
+    std::ofstream(dir + "strings.plist", std::ios::binary) << plist;
+    return dir;
+}
+
+// The whole app from start to the consent dialog (up within the first
+// second) and on to the end of that second, read from `res`; the seconds it
+// took. A short run keeps what both texts cost alike from hiding what differs.
+double consentRun(std::unique_ptr<stage::Backend> backend, const std::string& res) {
     std::string data = scratchDir();
     auto t0 = Clock::now();
     {
-        AppSession session(std::move(backend),
-                           stage::PlatformOptions{resources(), data, 1767225600});
+        AppSession session(std::move(backend), stage::PlatformOptions{res, data, 1767225600});
         session.boot();
-        session.wait(0.5);
-        const std::string& shown = session.platform().texts().valueForKey("yszc_yyxy_content");
-        node_query::forEach(session.platform().director().getRunningScene(), [&](stage::Node& n) {
-            auto* label = dynamic_cast<stage::Label*>(&n);
-            if (text && label && label->getString() == shown) {
-                label->setString(*text);
-            }
-        });
-        session.wait(2.5);
+        session.wait(1);
     }
     double took = secondsSince(t0);
     std::filesystem::remove_all(data);
     return took;
 }
 
-// "vs_headless": the window backend's whole run over the headless one's with
-// the consent text 100,000 characters long; "vs_plain": over its own run
-// with the usual text.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// A consent dialog text range(0) characters long, as a damaged strings.plist
+// could make it: its body (a fixed box the font shrinks to fit) when
+// range(1) is 0, its title (one line, as wide as the text) when 1. Each
+// backend runs with it and with the usual text, all in this run.
+// "extra_vs_headless": what the long text adds to the window backend's run,
+// over the headless backend's whole run with it. The goal is at most 2; the
+// label says whether it is met. Peak memory is a whole process's, so it is
+// measured on the app itself (/usr/bin/time), not here.
 void BM_LongConsentText(benchmark::State& state) {
-    const std::string text = verses(100000);
-    double window = 0, headless = 0, plain = 0;
+    const std::string usual = resources();
+    const std::string longer =
+        resourcesWithText(usual, state.range(1) ? "yszc_yyxy_title" : "yszc_yyxy_content",
+                          verses(size_t(state.range(0))));
+    if (longer.empty()) {
+        state.SkipWithError("no consent text in the resources");
+        return;
+    }
+    // Each run with the long text beside one with the usual text, so a
+    // change in the machine's load falls on both; which goes first takes
+    // turns (an even count of iterations), as the first of two runs is the
+    // slower, and the extra is the difference of the two sets' medians.
+    std::vector<double> window, windowUsual, headless, headlessUsual;
     for (auto _ : state) {
+        double seconds[2][2] = {};  // [window, headless][long, usual]
+        const int first = int(window.size() % 2);
         // One window backend at a time: SDL has one video subsystem.
-        for (const std::string* shown : {&text, static_cast<const std::string*>(nullptr)}) {
+        for (int i : {first, 1 - first}) {
             auto sdl = offscreen(480, 800, state);
             if (!sdl) {
                 return;
             }
-            (shown ? window : plain) += consentRun(std::move(sdl), shown);
+            seconds[0][i] = consentRun(std::move(sdl), i == 0 ? longer : usual);
         }
-        headless +=
-            consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), &text);
+        for (int i : {first, 1 - first}) {
+            seconds[1][i] =
+                consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
+                           i == 0 ? longer : usual);
+        }
+        window.push_back(seconds[0][0]);
+        windowUsual.push_back(seconds[0][1]);
+        headless.push_back(seconds[1][0]);
+        headlessUsual.push_back(seconds[1][1]);
     }
-    const double n = double(state.iterations());
-    state.counters["window_ms"] = window / n * 1000;
-    state.counters["headless_ms"] = headless / n * 1000;
-    state.counters["vs_headless"] = headless > 0 ? window / headless : 0;
-    state.counters["vs_plain"] = plain > 0 ? window / plain : 0;
+    std::filesystem::remove_all(longer);
+    // Medians: one slow run on a busy machine does not decide the figure.
+    const double extra = median(window) - median(windowUsual), hl = median(headless);
+    const double ratio = hl > 0 ? extra / hl : 0;
+    state.counters["window_ms"] = median(window) * 1000;
+    state.counters["window_usual_ms"] = median(windowUsual) * 1000;
+    state.counters["window_extra_ms"] = extra * 1000;
+    state.counters["headless_ms"] = hl * 1000;
+    state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
+    state.counters["extra_vs_headless"] = ratio;
+    state.SetLabel(ratio <= 2 ? "goal met: window extra within 2x of headless"
+                              : "goal missed: window extra over 2x of headless");
 }
-BENCHMARK(BM_LongConsentText)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongConsentText)
+    ->Args({100000, 0})
+    ->Args({3000000, 0})
+    ->Args({100000, 1})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,21 +13,18 @@ namespace {
 constexpr float kStep = 1;
 constexpr float kFrameInset = 14;
 
-Size measure(const Label& label, float fontSize, float wrapWidth) {
+// The backend may stop laying out a long text once it outgrows the room.
+bool fits(const Label& label, float fontSize, float wrapWidth, Size room) {
     TextStyle style = label.resolvedStyle();
     style.fontSize = fontSize;
     style.dimensions = Size(wrapWidth, 0);
-    return Platform::get().backend().measureText(style, label.getString());
-}
-
-bool fits(Size text, Size room) {
-    return text.width <= room.width && text.height <= room.height;
+    return Platform::get().backend().textFits(style, label.getString(), room);
 }
 
 // The largest size from `from` down to `floor` whose text fits, or 0.
 float largestFitting(const Label& label, float from, float floor, float wrapWidth, Size room) {
     for (float size = from; size >= floor; size -= kStep) {
-        if (fits(measure(label, size, wrapWidth), room)) {
+        if (fits(label, size, wrapWidth, room)) {
             return size;
         }
     }

@@ -65,6 +65,12 @@ class Backend {
     virtual ImageData loadImage(const std::string& path) = 0;
     // Size of a label's text. `style.font` is already resolved (a system name or a full path).
     virtual Size measureText(const TextStyle& style, const std::string& text) = 0;
+    // Whether the text's measured size lies within `room`. A backend may stop
+    // laying out a long text as soon as its lines outgrow the room's height.
+    virtual bool textFits(const TextStyle& style, const std::string& text, Size room) {
+        Size s = measureText(style, text);
+        return s.width <= room.width && s.height <= room.height;
+    }
     virtual AudioDevice& audio() = 0;
     // When true the texture loader's work takes no virtual time: each frame
     // waits for the decodes requested before it, so runs are repeatable; and

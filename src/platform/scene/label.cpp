@@ -1,9 +1,18 @@
 #include "platform/scene/label.h"
 
+#include <atomic>
+
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 
 namespace stage {
+
+namespace {
+uint64_t nextTextSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
 
 std::shared_ptr<Label> Label::make(const std::string& text, const std::string& font, bool file,
                                    float size, Size dimensions, TextHAlign h, TextVAlign v) {
@@ -12,6 +21,7 @@ std::shared_ptr<Label> Label::make(const std::string& text, const std::string& f
     l->fontFile_ = file;
     l->style_ = TextStyle{font, size, dimensions, h, v};
     l->text_ = text;
+    l->textSerial_ = nextTextSerial();
     l->relayout();
     return l;
 }
@@ -33,6 +43,7 @@ void Label::setString(const std::string& text) {
         return;
     }
     text_ = text;
+    textSerial_ = nextTextSerial();
     relayout();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ class Label : public Node {
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    // New each time the text changes, and no two labels share one: a renderer
+    // may key what it made of a long text by it.
+    uint64_t textSerial() const { return textSerial_; }
     void setTextColor(Color3B c) { setColor(c); }
     void setSystemFontSize(float size);
     float getFontSize() const { return style_.fontSize; }
@@ -48,6 +52,7 @@ class Label : public Node {
     void relayout();
 
     std::string text_;
+    uint64_t textSerial_ = 0;
     std::string fontName_;
     bool fontFile_ = false;
     TextStyle style_;

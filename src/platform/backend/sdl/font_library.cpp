@@ -51,6 +51,23 @@ void FontLibrary::clear() {
         }
     }
     fonts_.clear();
+    for (auto& [file, face] : measuring_) {
+        if (face.first) {
+            TTF_CloseFont(face.first);
+        }
+    }
+    measuring_.clear();
+}
+
+size_t FontLibrary::openFaces() const {
+    size_t open = 0;
+    for (const auto& [key, font] : fonts_) {
+        open += font != nullptr;
+    }
+    for (const auto& [file, face] : measuring_) {
+        open += face.first != nullptr;
+    }
+    return open;
 }
 
 std::string FontLibrary::systemFile() {
@@ -102,6 +119,42 @@ std::vector<TTF_Font*> FontLibrary::fallbacksFor(const std::string& file, int pi
         }
     }
     return out;
+}
+
+std::vector<TTF_Font*> FontLibrary::measuringFallbacks(const std::string& file, int pixelSize) {
+    std::vector<TTF_Font*> out;
+    for (const std::string& f : fallbackFiles()) {
+        if (f == file) {
+            continue;
+        }
+        if (TTF_Font* font = measuringFace(f, pixelSize)) {
+            out.push_back(font);
+        }
+    }
+    return out;
+}
+
+TTF_Font* FontLibrary::measuringFace(const std::string& file, int pixelSize) {
+    if (file.empty() || pixelSize <= 0) {
+        return nullptr;
+    }
+    pixelSize = std::min(pixelSize, 1024);
+    if (auto it = fonts_.find(std::make_pair(file, pixelSize)); it != fonts_.end()) {
+        return it->second;
+    }
+    auto [it, fresh] = measuring_.try_emplace(file, nullptr, 0);
+    auto& [face, size] = it->second;
+    if (fresh) {
+        face = open(file, pixelSize);
+        size = pixelSize;
+    } else if (face && size != pixelSize) {
+        if (TTF_SetFontSize(face, pixelSize) != 0) {
+            TTF_CloseFont(face);
+            face = nullptr;
+        }
+        size = pixelSize;
+    }
+    return face;
 }
 
 std::string FontLibrary::fileFor(const std::string& font, bool isFontFile) {
@@ -162,13 +215,16 @@ TTF_Font* FontLibrary::get(const std::string& file, int pixelSize) {
     if (it != fonts_.end()) {
         return it->second;
     }
-    const MappedFile* bytes = mapped(file);
-    TTF_Font* font =
-        bytes ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1,
-                                    pixelSize, faceIndex(file))
-              : TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex(file));
+    TTF_Font* font = open(file, pixelSize);
     fonts_[key] = font;  // a failure too, so a missing file is not looked for every frame
     return font;
+}
+
+TTF_Font* FontLibrary::open(const std::string& file, int pixelSize) {
+    const MappedFile* bytes = mapped(file);
+    return bytes ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1,
+                                       pixelSize, faceIndex(file))
+                 : TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex(file));
 }
 
 const MappedFile* FontLibrary::mapped(const std::string& file) {

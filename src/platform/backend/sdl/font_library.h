@@ -30,7 +30,15 @@ class FontLibrary {
     // are tried: the system face, then the wide-coverage fallback fonts. The
     // library owns them; they live until clear().
     std::vector<TTF_Font*> fallbacksFor(const std::string& file, int pixelSize);
+    // A face of `file` at `pixelSize` for measuring only: the size open
+    // already if there is one, else one face per file set to each size asked
+    // for in turn, where get() would open (and keep) a face per size. Valid
+    // until the next measuring face of the same file is asked for, or clear().
+    TTF_Font* measuringFace(const std::string& file, int pixelSize);
+    std::vector<TTF_Font*> measuringFallbacks(const std::string& file, int pixelSize);
     void clear();
+    // Faces open now, of every file and size.
+    size_t openFaces() const;
 
   private:
     std::string systemFile();
@@ -39,10 +47,12 @@ class FontLibrary {
     // The file's bytes in memory: the faces read glyphs from there, not
     // through a system call each. Null when it cannot be mapped.
     const MappedFile* mapped(const std::string& file);
+    TTF_Font* open(const std::string& file, int pixelSize);
 
     // Declared first, so the faces reading them are closed before they go.
     std::map<std::string, std::unique_ptr<MappedFile>> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::string, std::pair<TTF_Font*, int>> measuring_;  // the face and its size
     std::map<std::string, int> faces_;
     std::string systemFile_;
     std::vector<std::string> fallbackFiles_;

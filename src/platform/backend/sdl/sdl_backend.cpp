@@ -182,6 +182,10 @@ Size SdlBackend::measureText(const TextStyle& style, const std::string& text) {
     return text_->measure(style, text, false);
 }
 
+bool SdlBackend::textFits(const TextStyle& style, const std::string& text, Size room) {
+    return text_->fits(style, text, false, room);
+}
+
 SDL_Texture* SdlBackend::makeTarget(int w, int h) {
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);

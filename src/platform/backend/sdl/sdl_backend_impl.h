@@ -30,6 +30,7 @@ class SdlBackend : public Backend {
     Size windowSize() const override { return Size(float(options_.width), float(options_.height)); }
     ImageData loadImage(const std::string& path) override;
     Size measureText(const TextStyle& style, const std::string& text) override;
+    bool textFits(const TextStyle& style, const std::string& text, Size room) override;
     AudioDevice& audio() override { return *audio_; }
     // Scripts step virtual time and wait for their pictures; the real-time
     // loop never blocks a frame on them.
@@ -46,6 +47,7 @@ class SdlBackend : public Backend {
     // False when sound fell back to the silent device.
     bool hasSound() const { return hasMixer_; }
     TextRenderer& text() { return *text_; }
+    FontLibrary& fonts() { return *fonts_; }
 
   private:
     explicit SdlBackend(const SdlOptions& options) : options_(options) {}

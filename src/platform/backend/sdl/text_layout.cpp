@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/base/utf8.h"
 
@@ -126,6 +127,17 @@ uint32_t decodeAt(const std::string& s, size_t at, size_t& length) {
     return length == 1 && cp == 0xFFFD ? static_cast<unsigned char>(s[at]) : uint32_t(cp);
 }
 
+bool allWide(const std::string& line) {
+    for (size_t at = 0; at < line.size();) {
+        size_t length = 1;
+        if (!utf8::isWide(char32_t(decodeAt(line, at, length)))) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 TTF_Font* FaceChain::faceFor(uint32_t codePoint) const {
@@ -177,17 +189,49 @@ int lineWidth(const FaceChain& faces, const std::string& line) {
 }
 
 int lineWidth(TTF_Font* font, const std::string& line) {
+    LinePieces pieces = linePieces(font, line);
+    return pieces.right.empty() ? 0 : pieces.right.back();
+}
+
+LinePieces linePieces(TTF_Font* font, const std::string& line) {
+    LinePieces pieces;
+    pieces.ends = pieceEnds(line);
+    if (pieces.ends.size() > kShapedPieces && allWide(line)) {
+        // No screen shows more than a sliver of such a line: its width is
+        // the sum of its characters' advances, each looked up once. Wide
+        // characters advance by whole pixels, so the sum is what shaping
+        // gives but for a pixel or two at the pieces' ends.
+        std::unordered_map<uint32_t, int> advances;
+        int total = 0;
+        size_t at = 0;
+        for (size_t end : pieces.ends) {
+            while (at < end) {
+                size_t length = 1;
+                const uint32_t cp = decodeAt(line, at, length);
+                auto [it, fresh] = advances.try_emplace(cp, 0);
+                if (fresh && TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr,
+                                                &it->second) != 0) {
+                    it->second = 0;
+                }
+                total += it->second;
+                at += length;
+            }
+            pieces.right.push_back(total);
+        }
+        return pieces;
+    }
     int total = 0;
     size_t at = 0;
-    for (size_t end : pieceEnds(line)) {
+    for (size_t end : pieces.ends) {
         const std::string piece = line.substr(at, end - at);
         int w = 0, h = 0;
         if (TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0) {
             total += w;
         }
+        pieces.right.push_back(total);
         at = end;
     }
-    return total;
+    return pieces;
 }
 
 std::vector<size_t> pieceEnds(const std::string& line) {
@@ -236,8 +280,15 @@ TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapW
         }
         start = nl + 1;
     }
-    for (auto& line : layout.lines) {
-        layout.width = std::max(layout.width, lineWidth(faces, line));
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::string& line = layout.lines[i];
+        if (!faces.fallbacks.empty() || line.size() <= kLinePieceBytes) {
+            layout.width = std::max(layout.width, lineWidth(faces, line));
+            continue;
+        }
+        // One face draws it all: the pieces measured for its width place it when drawn.
+        LinePieces& pieces = layout.pieces[i] = linePieces(font, line);
+        layout.width = std::max(layout.width, pieces.right.back());
     }
     layout.lineSkip = TTF_FontLineSkip(font);
     layout.height = int(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(font);

@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,21 @@ bool providesAll(TTF_Font* face, const std::string& text);
 // The line cut where the face that draws it changes.
 std::vector<GlyphRun> splitRuns(const FaceChain& faces, const std::string& line);
 
+// A long line's pieces: where each ends in the line, and its right edge in pixels.
+struct LinePieces {
+    std::vector<size_t> ends;
+    std::vector<int> right;
+};
+
 // Text broken into lines, in the pixels of the face it was laid out with.
 struct TextLayout {
     std::vector<std::string> lines;
     int width = 0;   // widest line
     int height = 0;  // all lines
     int lineSkip = 0;
+    // The pieces of each line longer than kLinePieceBytes, by line, as its
+    // width was measured from them; for text drawn in the primary face alone.
+    std::map<size_t, LinePieces> pieces;
 };
 
 // Breaks at newlines and, when `wrapWidth` > 0, wherever a line would grow
@@ -49,12 +59,19 @@ TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapW
 // A line longer than this many bytes is measured and drawn piece by piece,
 // so the face never works on more than one piece at a time.
 constexpr size_t kLinePieceBytes = 512;
+// A line of more pieces than this, all of wide (Chinese, full-width)
+// characters, is measured by their advances rather than shaped piece by
+// piece: shaping it all would cost many frames.
+constexpr size_t kShapedPieces = 64;
 // Where the pieces of about kLinePieceBytes end that `line` is cut into, at
 // character boundaries.
 std::vector<size_t> pieceEnds(const std::string& line);
 
 // Width of one line in the face's pixels.
 int lineWidth(TTF_Font* font, const std::string& line);
+// The line's pieces (pieceEnds) and, measured one by one (or, for a line
+// of wide characters past kShapedPieces, by advances), where each ends.
+LinePieces linePieces(TTF_Font* font, const std::string& line);
 int lineWidth(const FaceChain& faces, const std::string& line);
 
 }  // namespace stage::sdl

@@ -16,6 +16,10 @@ constexpr size_t kMaxEntries = 600;
 // Laid-out texts kept: a few, and no more than this many bytes of text in all.
 constexpr size_t kMaxLayouts = 16;
 constexpr size_t kMaxLayoutBytes = size_t(32) << 20;
+// Texts longer than this are cached by their label's serial, not their bytes.
+constexpr size_t kTextKeyBytes = 1024;
+// A room taller than this many lines is checked by measuring all of the text.
+constexpr size_t kMaxFitLines = 100000;
 // Texels rendered around the part of an oversized label in view.
 constexpr int kPartMargin = 256;
 
@@ -99,6 +103,8 @@ void TextRenderer::clear() {
         cache->clear();
     }
     layouts_.clear();
+    coveredFile_.clear();
+    std::string().swap(coveredText_);
 }
 
 long TextRenderer::cachedTexels() const {
@@ -112,24 +118,39 @@ long TextRenderer::cachedTexels() const {
 }
 
 TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string& file, int designPx,
-                                            const std::string& text, int wrap, size_t maxLines) {
+                                            const std::string& text, int wrap, size_t maxLines,
+                                            bool measuring) {
     std::string key = file + '\x1f' + std::to_string(designPx) + 'w' + std::to_string(wrap) + 'l' +
-                      std::to_string(maxLines) + '\x1f';
-    key += text;
+                      std::to_string(maxLines);
+    // Layouts of one text (at several sizes, or cut short) share one copy of it.
+    std::shared_ptr<const std::string> shared;
     for (auto it = layouts_.begin(); it != layouts_.end(); ++it) {
-        if (it->key == key) {
+        if (!shared && *it->text == text) {
+            shared = it->text;
+        }
+        if (shared == it->text && it->key == key) {
             layouts_.splice(layouts_.begin(), layouts_, it);
             return layouts_.front();
         }
     }
     ++layoutsMade_;
-    layouts_.push_front(
-        Laid{std::move(key),
-             layoutText(facesFor(design, file, designPx, text), text, wrap, maxLines),
-             {}});
+    if (!shared) {
+        shared = std::make_shared<const std::string>(text);
+    }
+    FaceChain faces = facesFor(design, file, designPx, text, measuring);
+    layouts_.push_front(Laid{std::move(key),
+                             std::move(shared),
+                             layoutText(faces, text, wrap, maxLines),
+                             {},
+                             faces.fallbacks.empty()});
+    linesLaidOut_ += long(layouts_.front().layout.lines.size());
     size_t bytes = 0, kept = 0;
+    std::vector<const std::string*> counted;
     for (auto it = layouts_.begin(); it != layouts_.end();) {
-        bytes += it->key.size();
+        if (std::find(counted.begin(), counted.end(), it->text.get()) == counted.end()) {
+            counted.push_back(it->text.get());
+            bytes += it->text->size();
+        }
         bool keep = kept == 0 || (kept < kMaxLayouts && bytes <= kMaxLayoutBytes);
         kept += keep;
         it = keep ? std::next(it) : layouts_.erase(it);
@@ -137,27 +158,67 @@ TextRenderer::Laid& TextRenderer::layoutFor(TTF_Font* design, const std::string&
     return layouts_.front();
 }
 
+bool TextRenderer::designFace(const TextStyle& style, bool isFontFile, DesignFace& out,
+                              bool measuring) {
+    out.file = fonts_.fileFor(style.font, isFontFile);
+    if (out.file.empty()) {
+        out.file = fonts_.fileFor("", false);  // a missing font still takes its room
+    }
+    out.px = designPixels(style.fontSize);
+    out.font = measuring ? fonts_.measuringFace(out.file, out.px) : fonts_.get(out.file, out.px);
+    if (!out.font) {
+        return false;
+    }
+    out.f = style.fontSize / float(out.px);
+    out.wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / out.f)) : 0;
+    return true;
+}
+
 Size TextRenderer::measure(const TextStyle& style, const std::string& text, bool isFontFile) {
     if (text.empty()) {
         return Size();
     }
-    std::string file = fonts_.fileFor(style.font, isFontFile);
-    if (file.empty()) {
-        file = fonts_.fileFor("", false);  // a missing font still takes its room
-    }
-    int px = designPixels(style.fontSize);
-    TTF_Font* font = fonts_.get(file, px);
-    if (!font) {
+    DesignFace d;
+    if (!designFace(style, isFontFile, d)) {
         return estimateTextSize(style, text);
     }
-    float f = style.fontSize / float(px);
-    int wrap = style.dimensions.width > 0 ? std::max(1, int(style.dimensions.width / f)) : 0;
-    const TextLayout& layout = layoutFor(font, file, px, text, wrap).layout;
-    return Size(float(layout.width) * f, float(layout.height) * f);
+    const TextLayout& layout = layoutFor(d.font, d.file, d.px, text, d.wrap).layout;
+    return Size(float(layout.width) * d.f, float(layout.height) * d.f);
 }
 
-const TextRenderer::Pieces& TextRenderer::piecesOf(Laid& laid, size_t line, const FaceChain& faces,
-                                                   int px) {
+bool TextRenderer::fits(const TextStyle& style, const std::string& text, bool isFontFile,
+                        Size room) {
+    auto within = [&](Size s) { return s.width <= room.width && s.height <= room.height; };
+    // The sizes a text is tried at until it fits are opened as one face, not one each.
+    DesignFace d;
+    if (text.empty() || !designFace(style, isFontFile, d, true)) {
+        return within(measure(style, text, isFontFile));
+    }
+    // The most lines whose height, reckoned as measure() reckons it, the room holds.
+    const int skip = TTF_FontLineSkip(d.font), first = TTF_FontHeight(d.font);
+    auto heightOf = [&](size_t lines) { return float(int(lines - 1) * skip + first) * d.f; };
+    if (skip <= 0 || !(room.height < heightOf(kMaxFitLines))) {
+        return within(measure(style, text, isFontFile));
+    }
+    if (heightOf(1) > room.height) {
+        return false;
+    }
+    size_t held = size_t(std::max(0.0f, (room.height / d.f - float(first)) / float(skip))) + 1;
+    while (held > 1 && heightOf(held) > room.height) {
+        --held;
+    }
+    while (heightOf(held + 1) <= room.height) {
+        ++held;
+    }
+    // One line more than the room holds: reaching it settles the answer.
+    const TextLayout& layout = layoutFor(d.font, d.file, d.px, text, d.wrap, held + 1, true).layout;
+    if (layout.lines.size() > held) {
+        return false;
+    }
+    return within(Size(float(layout.width) * d.f, float(layout.height) * d.f));
+}
+
+const LinePieces& TextRenderer::piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px) {
     auto [it, made] = laid.pieces.try_emplace({px, line});
     if (made) {
         const std::string& text = laid.layout.lines[line];
@@ -196,7 +257,8 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
     Laid& laid = layoutFor(design, target.file, px0, text, wrap,
                            cut ? size_t(float(part.y + part.h) / skip + 1) : 0);
     const std::vector<std::string>& lines = laid.layout.lines;
-    FaceChain faces = facesFor(font, target.file, target.px, text);
+    FaceChain faces =
+        laid.primaryOnly ? FaceChain{font, {}} : facesFor(font, target.file, target.px, text);
 
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -238,23 +300,29 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
             }
             continue;
         }
-        // A long line: only its pieces inside the part are drawn.
-        const Pieces& pieces = piecesOf(laid, i, faces, target.px);
-        const int width = pieces.right.back();
-        const double k = width > target.w ? double(target.w) / width : 1.0;
+        // A long line: only its pieces inside the part are drawn. They stand
+        // where the design-size layout measured them, scaled, when it kept
+        // them; else they are measured in the drawing face (`s` 1).
+        auto designed = laid.layout.pieces.find(i);
+        const bool kept = designed != laid.layout.pieces.end();
+        const LinePieces& pieces = kept ? designed->second : piecesOf(laid, i, faces, target.px);
+        const double s = kept ? double(f) * target.scale : 1.0;
+        const double width = pieces.right.back() * s;
+        const double k = width > target.w ? target.w / width : 1.0;
+        const double ks = s * k;  // the pieces' pixels to texels
         const int x0 = alignedX(style.hAlign, target.w, int(std::lround(width * k))) - part.x;
         auto from =
-            std::upper_bound(pieces.right.begin(), pieces.right.end(), int(std::floor(-x0 / k)));
+            std::upper_bound(pieces.right.begin(), pieces.right.end(), int(std::floor(-x0 / ks)));
         for (size_t j = size_t(from - pieces.right.begin()); j < pieces.ends.size(); ++j) {
             const int left = j == 0 ? 0 : pieces.right[j - 1];
-            const int x = x0 + int(std::lround(left * k));
+            const int x = x0 + int(std::lround(left * ks));
             if (x >= part.w) {
                 break;
             }
             const size_t at = j == 0 ? 0 : pieces.ends[j - 1];
             SDL_Surface* glyphs = renderLine(faces, line.substr(at, pieces.ends[j] - at), white);
             if (glyphs) {
-                int w = k < 1 ? int(std::lround((pieces.right[j] - left) * k)) : glyphs->w;
+                int w = k < 1 ? int(std::lround((pieces.right[j] - left) * ks)) : glyphs->w;
                 blend(glyphs, canvas, SDL_Rect{x, y, std::max(1, w), glyphs->h});
                 SDL_FreeSurface(glyphs);
             }
@@ -270,12 +338,23 @@ SDL_Texture* TextRenderer::compose(const Label& label, const Target& target,
 }
 
 FaceChain TextRenderer::facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
-                                 const std::string& text) {
+                                 const std::string& text, bool measuring) {
     // Most texts need no fallback: open the fallback faces only for those that do.
-    if (!primary || providesAll(primary, text)) {
+    if (!primary) {
         return FaceChain{primary, {}};
     }
-    return FaceChain{primary, fonts_.fallbacksFor(file, pixelSize)};
+    // What a file has glyphs for is the same at every size: a text measured
+    // at several sizes, then drawn, is looked through once.
+    if (file != coveredFile_ || text != coveredText_) {
+        coveredFile_ = file;
+        coveredText_ = text;
+        covered_ = providesAll(primary, text);
+    }
+    if (covered_) {
+        return FaceChain{primary, {}};
+    }
+    return FaceChain{primary, measuring ? fonts_.measuringFallbacks(file, pixelSize)
+                                        : fonts_.fallbacksFor(file, pixelSize)};
 }
 
 bool TextRenderer::targetFor(const Label& label, float scale, Target& out) {
@@ -297,7 +376,14 @@ bool TextRenderer::targetFor(const Label& label, float scale, Target& out) {
     out.px = std::max(1, int(std::floor(style.fontSize * scale)));
     out.w = std::max(1, int(std::ceil(box.width * scale)));
     out.h = std::max(1, int(std::ceil(box.height * scale)));
-    out.key = text;
+    // A long text stands for itself by its label's serial: copied and
+    // compared every frame it would cost more than the drawing.
+    if (text.size() > kTextKeyBytes) {
+        out.key = '#';
+        out.key += std::to_string(label.textSerial());
+    } else {
+        out.key = text;
+    }
     out.key += '\x1f';
     out.key += out.file;
     out.key += '\x1f' + std::to_string(out.px) + 'x' + std::to_string(out.w) + 'x' +

@@ -4,6 +4,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -41,6 +42,9 @@ class TextRenderer {
 
     // In design units; wraps inside `style.dimensions.width` when set.
     Size measure(const TextStyle& style, const std::string& text, bool isFontFile);
+    // Whether measure() would lie within `room`; lays out no more lines than
+    // the room's height holds, and one more.
+    bool fits(const TextStyle& style, const std::string& text, bool isFontFile, Size room);
 
     struct Drawn {
         SDL_Texture* texture = nullptr;  // owned by this renderer; valid until the next endFrame()
@@ -62,6 +66,8 @@ class TextRenderer {
     long cachedTexels() const;
     // Texts laid out since start: a text is laid out once however often it is drawn.
     long layoutsMade() const { return layoutsMade_; }
+    // Lines of those layouts, all told.
+    long linesLaidOut() const { return linesLaidOut_; }
     void clear();
 
   private:
@@ -71,16 +77,14 @@ class TextRenderer {
         TexelRect part;
         unsigned long lastUsed = 0;
     };
-    // A long line's pieces: where each ends in the line, and its right edge in texels.
-    struct Pieces {
-        std::vector<size_t> ends;
-        std::vector<int> right;
-    };
-    // A laid-out text, and the pieces of its long lines by face size and line.
+    // A laid-out text, and the pieces of its long lines by face size and line
+    // where the layout has none of its own.
     struct Laid {
-        std::string key;
+        std::string key;  // font file, size, wrap width and line limit
+        std::shared_ptr<const std::string> text;
         TextLayout layout;
-        std::map<std::pair<int, size_t>, Pieces> pieces;
+        std::map<std::pair<int, size_t>, LinePieces> pieces;
+        bool primaryOnly = false;  // the primary face has every glyph of the text
     };
     struct Target {
         std::string file;
@@ -89,14 +93,26 @@ class TextRenderer {
         int w = 0, h = 0;  // the whole box in texels
         std::string key;
     };
+    // The face a style is measured in: its file, whole pixel size, the factor
+    // from those pixels to the style's size, and the wrap width in them.
+    struct DesignFace {
+        std::string file;
+        int px = 0;
+        TTF_Font* font = nullptr;
+        float f = 1;
+        int wrap = 0;
+    };
+    // `measuring`: the face is the font library's measuring face, for this call only.
+    bool designFace(const TextStyle& style, bool isFontFile, DesignFace& out,
+                    bool measuring = false);
     bool targetFor(const Label& label, float scale, Target& out);
     SDL_Texture* compose(const Label& label, const Target& target, const TexelRect& part);
-    const Pieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
+    const LinePieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
     // `maxLines` 0: all of the text; else only its first lines.
     Laid& layoutFor(TTF_Font* design, const std::string& file, int designPx,
-                    const std::string& text, int wrap, size_t maxLines = 0);
+                    const std::string& text, int wrap, size_t maxLines = 0, bool measuring = false);
     FaceChain facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
-                       const std::string& text);
+                       const std::string& text, bool measuring = false);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
@@ -104,6 +120,10 @@ class TextRenderer {
     std::map<std::string, Entry> parts_;  // one part in view per oversized label
     std::list<Laid> layouts_;             // most recently used first
     long layoutsMade_ = 0;
+    long linesLaidOut_ = 0;
+    // The last text looked through for glyphs its file lacks, and the answer.
+    std::string coveredFile_, coveredText_;
+    bool covered_ = false;
     unsigned long frame_ = 0;
 };
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/font_library.h"
 #include "platform/backend/sdl/sdl_test_support.h"
+#include "platform/backend/sdl/text_layout.h"
 #include "platform/base/utf8.h"
 #include "platform/scene/label.h"
 
@@ -107,5 +109,69 @@ TEST_F(LongLabelTest, AHugeLabelScrolledThroughIsLaidOutOnceAndHoldsOnlyAboutThe
         EXPECT_LE(backend().text().cachedTexels(), long(kWidth + 512) * (kHeight + 512));
         int ink = countOther(kBlack, Rect(0, 0, kWidth, kHeight));
         EXPECT_GT(ink, 1000) << "still drawn after the scroll";
+    }
+}
+
+TEST_F(LongLabelTest, ALongTextReplacedByAnotherOfTheSameLengthIsDrawnAnew) {
+    const std::string other = [] {
+        std::string text;
+        while (stage::utf8::length(text) < 20000) {
+            text += "白日依山尽黄河入海流";
+        }
+        return stage::utf8::prefix(text, 20000);
+    }();
+    const Size box(170, 250);
+    auto fresh = scene();
+    fresh->addChild(topLeftLabel(other, box, kHeight));
+    draw(*fresh);
+    const std::vector<SDL_Color> expected = frame();
+
+    auto s = scene();
+    auto label = topLeftLabel(verses(20000), box, kHeight);
+    s->addChild(label);
+    draw(*s);
+    const std::vector<SDL_Color> before = frame();
+    label->setString(other);
+    draw(*s);
+    const std::vector<SDL_Color> after = frame();
+    int ink = 0, changed = 0, differ = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        ink += !near(expected[i], kBlack, 40);
+        changed += !near(before[i], after[i], 40);
+        differ += !near(expected[i], after[i], 40);
+    }
+    EXPECT_GT(changed, ink / 4) << "the old text's picture is not shown again";
+    EXPECT_LT(differ, ink / 50) << "of " << ink << " pixels of ink";
+}
+
+TEST_F(LongLabelTest, ALineTooLongToShapeMeasuresAsItsPiecesShapedOneByOne) {
+    sdl::FontLibrary fonts;
+    const std::string file = fonts.fileFor("Arial", false);
+    struct Case {
+        const char* piece;
+        bool exact;  // shaped after all: not wide characters only
+    };
+    for (Case c : {Case{"床前明月光，疑是地上霜。", false}, Case{"Tang poems, read aloud. ", true},
+                   Case{"唐诗 300 首", true}}) {
+        for (int px : {20, 33}) {
+            SCOPED_TRACE(std::string(c.piece) + " at " + std::to_string(px));
+            TTF_Font* font = fonts.get(file, px);
+            ASSERT_NE(font, nullptr);
+            std::string line;
+            while (line.size() <= (sdl::kShapedPieces + 8) * sdl::kLinePieceBytes) {
+                line += c.piece;
+            }
+            const std::vector<size_t> ends = sdl::pieceEnds(line);
+            ASSERT_GT(ends.size(), sdl::kShapedPieces);
+            int shaped = 0;
+            size_t at = 0;
+            for (size_t end : ends) {
+                shaped += sdl::lineWidth(font, line.substr(at, end - at));
+                at = end;
+            }
+            // A pixel or two where a piece's ends round apart from the advances.
+            EXPECT_NEAR(sdl::lineWidth(font, line), shaped,
+                        c.exact ? 0 : 3.0 * double(ends.size()));
+        }
     }
 }
