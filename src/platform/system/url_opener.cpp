@@ -15,8 +15,21 @@ extern char** environ;
 
 namespace stage {
 
+namespace {
+
+UrlOpener::Launcher& defaultLauncher() {
+    static UrlOpener::Launcher launcher = &UrlOpener::launchDetached;
+    return launcher;
+}
+
+}  // namespace
+
 UrlOpener::UrlOpener(const Backend& backend, Journal& journal)
-    : backend_(backend), journal_(journal) {}
+    : backend_(backend), journal_(journal), launcher_(defaultLauncher()) {}
+
+void UrlOpener::setDefaultLauncher(Launcher launcher) {
+    defaultLauncher() = std::move(launcher);
+}
 
 bool UrlOpener::openURL(const std::string& url) {
     journal_.urls.push_back(url);
@@ -27,6 +40,12 @@ bool UrlOpener::openURL(const std::string& url) {
 }
 
 pid_t UrlOpener::spawn(const std::string& program, const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+    // The browser starts no programs: its host opens pages as tabs instead.
+    (void)program;
+    (void)args;
+    return -1;
+#else
     std::vector<std::string> owned;
     owned.reserve(args.size() + 1);
     owned.push_back(program);
@@ -41,6 +60,7 @@ pid_t UrlOpener::spawn(const std::string& program, const std::vector<std::string
         return -1;
     }
     return pid;
+#endif
 }
 
 bool UrlOpener::launchDetached(const std::string& program, const std::vector<std::string>& args) {

@@ -31,6 +31,9 @@ class UrlOpener {
     const std::string& program() const { return program_; }
     // Replaces the real launch (tests).
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+    // The launch every opener starts with, for a host that has no opener
+    // program (the browser opens a tab instead).
+    static void setDefaultLauncher(Launcher launcher);
 
     // Runs `program` (looked up on PATH) with `args`, each one argument, no
     // shell in between. The child's pid, or -1 when it could not start.
@@ -42,7 +45,7 @@ class UrlOpener {
     const Backend& backend_;
     Journal& journal_;
     std::string program_ = kDefaultProgram;
-    Launcher launcher_ = &UrlOpener::launchDetached;
+    Launcher launcher_;
 };
 
 // The platform's opener for the running application.
