@@ -1,6 +1,6 @@
 // The browser's entry: the real app on the window backend, one frame loop
 // pass per animation frame, and the script driver as window.velmora (see
-// web/velmora.js). Scripts run in virtual time: the real-time loop pauses
+// web/page.js). Scripts run in virtual time: the real-time loop pauses
 // while a script runs and takes up again from the time it finishes.
 #include <emscripten.h>
 
@@ -49,10 +49,7 @@ void tick() {
     if (app->loop->ended()) {
         if (!app->announcedEnd) {
             app->announcedEnd = true;
-            EM_ASM({
-                if (Module.velmoraEnded)
-                    Module.velmoraEnded();
-            });
+            EM_ASM(Module.velmoraEnded());
         }
         return;
     }
@@ -84,10 +81,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_run(const char* lines) {
     std::istringstream in(lines ? lines : "");
     std::vector<ScriptRunner::Command> commands;
     if (ScriptRunner::parse(in, commands, error)) {
+        // Touches and keys that came before the script take effect first.
+        pump();
+        // Software WebGL (a machine without a GPU) would spend most of a
+        // script drawing frames no one sees; the page shows the last state
+        // once the script is done. `shot` says so and takes no picture.
         app->backend->setRealTime(false);
+        app->backend->setDrawing(false);
         ScriptRunner runner(*app->session);
         code = runner.runBooted(commands, error, notes);
+        app->backend->setDrawing(true);
         app->backend->setRealTime(true);
+        app->session->platform().director().setNeedsRedraw();
         app->loop->restart(nowSeconds());
     }
     stage::JsonWriter json;
@@ -124,10 +129,7 @@ int main() {
     app->host = std::make_unique<stage::web::WebHost>(app->session->platform());
     app->session->boot();
     app->loop->restart(nowSeconds());
-    EM_ASM({
-        if (Module.velmoraStarted)
-            Module.velmoraStarted();
-    });
+    EM_ASM(Module.velmoraStarted());
     emscripten_set_main_loop(tick, 0, 0);
     return 0;
 }

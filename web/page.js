@@ -114,7 +114,7 @@
   function storageLost(err) {
     if (!storing) return;
     storing = false;
-    const why = (err && (err.name || err.message)) || String(err);
+    const why = (err && [err.name, err.message].filter(Boolean).join(": ")) || String(err);
     notice(`this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`);
   }
   function mountStorage() {
@@ -132,7 +132,9 @@
     });
   }
   // IndexedDB writes each sync in one transaction: a tab killed mid-sync keeps
-  // the previous state whole.
+  // the previous state whole. A file the app renamed while a sync read the
+  // folder fails that sync only (an ErrnoError); the next one takes it up.
+  const waiting = [];
   function persist() {
     if (!storing || !started) return;
     if (syncing) {
@@ -140,13 +142,26 @@
       return;
     }
     syncing = true;
+    const settled = waiting.splice(0);
     FS.syncfs(false, (err) => {
       syncing = false;
-      if (err) storageLost(err);
-      else if (syncAgain) {
+      const transient = err instanceof FS.ErrnoError;
+      if (err && !transient) storageLost(err);
+      if (transient) waiting.push(...settled);
+      else settled.forEach((w) => (err ? w.reject(err) : w.resolve()));
+      if (transient || syncAgain || waiting.length) {
         syncAgain = false;
-        persist();
+        setTimeout(persist, transient ? 50 : 0);
       }
+    });
+  }
+  // Resolves once everything written before the call is in storage.
+  function persistNow() {
+    return new Promise((resolve, reject) => {
+      if (!storing) return reject(new Error("storage is not available"));
+      waiting.push({ resolve, reject });
+      if (syncing) syncAgain = true;
+      else persist();
     });
   }
   setInterval(persist, 1000);
@@ -285,12 +300,7 @@
       return frameTimes.splice(0);
     },
     // Writes the origin's copy of the writable folder now.
-    persist() {
-      return new Promise((resolve, reject) => {
-        if (!storing) return reject(new Error("storage is not available"));
-        FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
-      });
-    },
+    persist: persistNow,
   };
 
   window.Module = {

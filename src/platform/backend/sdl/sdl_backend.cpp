@@ -222,7 +222,7 @@ bool SdlBackend::ensureTargets() {
 }
 
 void SdlBackend::render(const FrameView& view) {
-    if (!ensureTargets()) {
+    if (!drawing_ || !ensureTargets()) {
         return;
     }
     Size win = windowSize();
@@ -270,6 +270,10 @@ bool SdlBackend::readPixels(std::vector<Uint32>& out, int& width, int& height) {
 }
 
 bool SdlBackend::savePng(const std::string& path, std::string& error) {
+    if (!drawing_) {
+        error = "frames are not drawn here while a script runs";
+        return false;
+    }
     std::vector<Uint32> pixels;
     int w = 0, h = 0;
     if (!readPixels(pixels, w, h)) {

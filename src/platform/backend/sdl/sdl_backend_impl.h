@@ -38,6 +38,10 @@ class SdlBackend : public Backend {
     bool savePng(const std::string& path, std::string& error) override;
 
     void setRealTime(bool on) { realTime_ = on; }
+    // Off: frames run but nothing is drawn, and no picture of them can be
+    // taken (a host whose drawing is slow runs scripts so; it asks for a
+    // redraw when it turns drawing on again).
+    void setDrawing(bool on) { drawing_ = on; }
     SDL_Window* window() const { return window_; }
     // Window size in the units of mouse positions.
     Size windowPoints() const;
@@ -55,6 +59,7 @@ class SdlBackend : public Backend {
     SdlOptions options_;
     std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
+    bool drawing_ = true;
     bool hasMixer_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

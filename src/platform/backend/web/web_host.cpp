@@ -88,13 +88,10 @@ void WebHost::followTextFocus() {
         return;
     }
     typing_ = focused;
-    // The page's keyboard field: see web/velmora.js.
-    EM_ASM(
-        {
-            if (Module.velmoraTyping)
-                Module.velmoraTyping($0 != = 0);
-        },
-        focused ? 1 : 0);
+    // The page's keyboard field: see web/page.js.
+    // clang-format off
+    EM_ASM({ if (Module.velmoraTyping) Module.velmoraTyping(!!$0); }, focused ? 1 : 0);
+    // clang-format on
 }
 
 }  // namespace stage::web
