@@ -18,6 +18,7 @@ cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 # The browser build on the resources just built, and its suite in headless Chromium.
-VELMORA_WEB_RESOURCES="$build/resources" bash "$root/scripts/web.sh" --build
+VELMORA_WEB_RESOURCES="$build/resources" VELMORA_FEEDBACK_BASE_URL=http://127.0.0.1:9 \
+  VELMORA_PRIVACY_BASE_URL=http://127.0.0.1:9 bash "$root/scripts/web.sh" --build
 npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error
 node --test --test-concurrency=1 "$root/tests/web/"
