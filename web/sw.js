@@ -47,6 +47,9 @@ self.addEventListener("activate", (event) => {
 function isolated(response) {
   if (!response || response.type === "opaque") return response;
   const headers = new Headers(response.headers);
+  // The body is already decoded; these would describe the bytes on the wire.
+  headers.delete("Content-Encoding");
+  headers.delete("Content-Length");
   headers.set("Cross-Origin-Opener-Policy", "same-origin");
   headers.set("Cross-Origin-Embedder-Policy", "require-corp");
   headers.set("Cross-Origin-Resource-Policy", "same-origin");

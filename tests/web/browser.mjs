@@ -104,3 +104,21 @@ export function uiText(key) {
 
 // The opening every road shares: the loading screen, consent, the menu's start button.
 export const TO_GATE = ["wait 3", "tapnode yszc_btn_ok.png", "wait 1", "tapnode btn_start1.png", "wait 1.5"];
+
+export const shown = (d, name) => d.nodes.some((n) => n.onscreen && (n.picture === name || n.text === name));
+
+// From the first start to module `n` of the gate.
+export async function toModule(page, n) {
+  await run(page, TO_GATE);
+  await chooseModule(page, n);
+}
+
+// On the gate: swiped one card at a time until module `n` shows, then chosen.
+export async function chooseModule(page, n) {
+  for (let i = 0; i < 4 && !shown(await dump(page), `gatebg_${n}.png`); i++) {
+    await run(page, ["down 90 45", "move 80 45", "move 70 45", "move 60 45", "move 50 45", "move 40 45",
+                     "move 30 45", "wait 0.5", "up 30 45", "wait 1"]);
+  }
+  await run(page, [`tapnode gatebg_${n}.png`, "wait 1.5"]);
+}
+

@@ -10,7 +10,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import {
   PHONE, SITE, TABLET, TO_GATE, centreOf, drag, dump, findNode, launchBrowser, openApp, run, runRoad,
-  startSite, started, touch, uiText,
+  shown, startSite, started, toModule, touch, uiText,
 } from "./browser.mjs";
 import { inkIn, readPng } from "./png.mjs";
 
@@ -25,18 +25,7 @@ after(async () => {
   site?.server.close();
 });
 
-// From the menu to module `n` of the gate: swiped one card at a time until it shows, then chosen.
-async function toModule(page, n) {
-  await run(page, TO_GATE);
-  for (let i = 0; i < 4 && !shown(await dump(page), `gatebg_${n}.png`); i++) {
-    await run(page, ["down 90 45", "move 80 45", "move 70 45", "move 60 45", "move 50 45", "move 40 45",
-                     "move 30 45", "wait 0.5", "up 30 45", "wait 1"]);
-  }
-  await run(page, [`tapnode gatebg_${n}.png`, "wait 1.5"]);
-}
-
 const audio = (d, channel, op) => d.audio.filter((e) => e.channel === channel && e.op === op);
-const shown = (d, name) => d.nodes.some((n) => n.onscreen && (n.picture === name || n.text === name));
 
 // One road per module, as the binary walks them (tests/scripts/), checked at its main stops.
 describe("module roads through window.velmora", () => {

@@ -5,6 +5,7 @@ characters the app can show (and, for the system face, the common characters a
 learner may type). Fails when a shown character is missing from the cut fonts.
 Incremental: unchanged files are not copied again, unchanged fonts not cut again."""
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -26,6 +27,8 @@ ICON_SOURCE = "menubg.png"
 # The faces the renderer falls back to, in its order (see the window backend's font library).
 FALLBACK_ORDER = ("fonts/system.ttc", "fonts/fallback_a.ttf", "fonts/fallback_b.ttf")
 ICON_SIZES = (192, 512)
+# What compresses well enough to keep a gzip copy of (pictures and sounds are compressed already).
+PACKED = (".ttf", ".ttc", ".db", ".plist", ".wav")
 
 
 def gb2312():
@@ -94,6 +97,17 @@ def subset_font(src, dest, chars, state):
           flush=True)
 
 
+def pack(path):
+    """A gzip copy beside the file, for a server that sends it to browsers that take it."""
+    dest = path + ".gz"
+    if os.path.exists(dest) and os.path.getmtime(dest) >= os.path.getmtime(path):
+        return
+    with open(path, "rb") as src, open(dest + ".tmp", "wb") as out:
+        with gzip.GzipFile(fileobj=out, mode="wb", compresslevel=9, mtime=0) as z:
+            shutil.copyfileobj(src, z)
+    os.replace(dest + ".tmp", dest)
+
+
 def write_text(dest, text):
     tmp = dest + ".tmp"
     with open(tmp, "w") as f:
@@ -136,6 +150,8 @@ def main():
     wanted = set()
     for dirpath, _, files in os.walk(args.resources):
         for f in files:
+            if f.startswith("."):  # the builders' own state, nothing the app reads
+                continue
             src = os.path.join(dirpath, f)
             rel = os.path.relpath(src, args.resources)
             wanted.add(rel)
@@ -162,7 +178,7 @@ def main():
     for dirpath, _, files in os.walk(res_out):
         for f in files:
             rel = os.path.relpath(os.path.join(dirpath, f), res_out)
-            if rel not in wanted:
+            if rel not in wanted and not (f.endswith(".gz") and rel[:-3] in wanted):
                 os.remove(os.path.join(dirpath, f))
 
     missing, _ = glyphs.uncovered(res_out)
@@ -184,6 +200,8 @@ def main():
     files = {}
     for dirpath, _, names in os.walk(res_out):
         for f in sorted(names):
+            if f.endswith(".gz"):
+                continue
             path = os.path.join(dirpath, f)
             rel = os.path.relpath(path, res_out).replace(os.sep, "/")
             files[rel] = [os.path.getsize(path), digest_file(path)[:16]]
@@ -198,6 +216,11 @@ def main():
     write_text(os.path.join(args.out, "assets.json"), json.dumps(manifest, separators=(",", ":"), sort_keys=True))
     # A new build is a new service worker: the browser installs it beside the old one.
     write_text(os.path.join(args.out, "sw.js"), worker.replace("__VELMORA_BUILD__", build))
+    for name in APP_FILES + ("assets.json",):
+        pack(os.path.join(args.out, name))
+    for rel in files:
+        if rel.endswith(PACKED):
+            pack(os.path.join(res_out, rel))
     print(f"site: {args.out} (build {build}, {len(files)} resource files)")
 
 

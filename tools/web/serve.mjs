@@ -47,10 +47,24 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
       const st = await fs.stat(file);
       if (!st.isFile()) throw new Error("not a file");
       headers["Content-Type"] = TYPES[path.extname(file).toLowerCase()] || "application/octet-stream";
-      headers["Content-Length"] = st.size;
+      // A URL that names its content's digest never changes.
+      if (new URL(req.url, "http://x").searchParams.get("v")) headers["Cache-Control"] = "public, max-age=31536000, immutable";
+      let send = file;
+      let size = st.size;
+      // The build keeps a gzip copy beside what compresses well.
+      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+        const packed = await fs.stat(file + ".gz").catch(() => null);
+        if (packed && packed.isFile()) {
+          send = file + ".gz";
+          size = packed.size;
+          headers["Content-Encoding"] = "gzip";
+        }
+      }
+      headers["Vary"] = "Accept-Encoding";
+      headers["Content-Length"] = size;
       res.writeHead(200, headers);
       if (req.method === "HEAD") res.end();
-      else createReadStream(file).pipe(res);
+      else createReadStream(send).pipe(res);
     } catch {
       res.writeHead(404, headers).end();
     }
