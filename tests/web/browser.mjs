@@ -37,6 +37,17 @@ export async function openApp(browser, url, device = PHONE) {
   return { context, page };
 }
 
+// Runs `body(page, context)` on a freshly started app, and closes its context however it ends.
+export async function withApp(browser, url, device, body) {
+  if (typeof device === "function") [device, body] = [PHONE, device];
+  const { context, page } = await openApp(browser, url, device);
+  try {
+    await body(page, context);
+  } finally {
+    await context.close();
+  }
+}
+
 export async function started(page) {
   await page.waitForFunction(() => window.velmora && window.velmora.ready, null, { timeout: 30000 });
   await page.evaluate(() => window.velmora.ready);

@@ -9,7 +9,7 @@
 
 #include "platform/base/main_queue.h"
 #include "platform/system/http_client.h"
-#include "platform/system/journal.h"
+#include "platform/system/http_journal.h"
 
 namespace stage {
 
@@ -23,10 +23,6 @@ struct Pending {
 std::map<int, Pending>& pending() {
     static std::map<int, Pending> all;
     return all;
-}
-
-const char* methodName(HttpRequest::Type type) {
-    return type == HttpRequest::Type::Post ? "POST" : "GET";
 }
 
 // clang-format off
@@ -96,8 +92,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) {
         return;
     }
-    journal_.http.push_back(
-        {methodName(request->getRequestType()), request->getUrl(), request->getRequestData()});
+    journalRequest(journal_, *request);
     ++inFlight_;
     ++running_;
     static int nextId = 1;
@@ -116,8 +111,9 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
         });
     };
     pending()[id] = Pending{this, std::move(deliver)};
-    velmoraFetch(id, methodName(r.getRequestType()), r.getUrl().c_str(), r.getRequestData().data(),
-                 int(r.getRequestData().size()), int(timeouts_.totalMs), int(kMaxReplyBytes));
+    velmoraFetch(id, httpMethodName(r.getRequestType()), r.getUrl().c_str(),
+                 r.getRequestData().data(), int(r.getRequestData().size()), int(timeouts_.totalMs),
+                 int(kMaxReplyBytes));
 }
 
 }  // namespace stage
