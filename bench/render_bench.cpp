@@ -14,14 +14,19 @@
 #include "anthology/anthology_queries.h"
 #include "anthology/game120_search_sence.h"
 #include "driver/app_session.h"
+#include "driver/node_query.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/base/utf8.h"
 #include "platform/platform.h"
 #include "platform/scene/label.h"
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
+#include "platform/system/text_store.h"
 #include "platform/ui/list_view.h"
+#include "process_memory.h"
 
 namespace {
 
@@ -234,6 +239,136 @@ BENCHMARK(BM_SearchListScrollFrame)
     ->Args({480, 800})
     ->Args({960, 1600})
     ->Unit(benchmark::kMillisecond);
+
+// Long texts, as a UI string damaged or replaced could make them: the
+// window backend against the headless one in the same run.
+std::string verses(size_t characters) {
+    const std::u32string verse = U"床前明月光，疑是地上霜。举头望明月，低头思故乡。";
+    std::u32string text;
+    while (text.size() < characters) {
+        text += verse;
+    }
+    text.resize(characters);
+    return stage::utf8::encode(text);
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// One label of the text made, shown and moved a pixel a frame for a second
+// (so every frame is drawn); the seconds it took and the growth of the peak
+// resident memory meanwhile.
+double showLabel(std::unique_ptr<stage::Backend> backend, const std::string& text, bool wrapped,
+                 double& peakGrowthMb) {
+    using namespace stage;
+    std::string data = scratchDir();
+    double took = 0;
+    {
+        Platform platform(std::move(backend), PlatformOptions{resources(), data, 0});
+        auto scene = Scene::create();
+        platform.director().runWithScene(scene);
+        platform.step(kFrame);
+        process_memory::restartPeak();
+        const double before = process_memory::residentMb();
+        auto t0 = Clock::now();
+        auto label =
+            Label::createWithSystemFont(text, "Arial", 30, wrapped ? Size(400, 0) : Size());
+        label->setAnchorPoint(Vec2(0, 1));
+        label->setPosition(Vec2(40, 780));
+        scene->addChild(label);
+        for (int i = 0; i < 40; ++i) {
+            label->setPosition(label->getPosition() + Vec2(0, 1));
+            platform.step(kFrame);
+        }
+        took = secondsSince(t0);
+        peakGrowthMb = process_memory::peakMb() - before;
+    }
+    std::filesystem::remove_all(data);
+    return took;
+}
+
+// "vs_headless": the window backend's time over the headless one's, for
+// one label of range(0) characters, wrapped in a 400-wide box when range(1)
+// is 1; "peak_mb": how far the window run's peak memory rose over it.
+void BM_LongLabel(benchmark::State& state) {
+    const std::string text = verses(size_t(state.range(0)));
+    const bool wrapped = state.range(1) != 0;
+    double window = 0, headless = 0, peak = 0, unused = 0;
+    for (auto _ : state) {
+        auto sdl = offscreen(480, 800, state);
+        if (!sdl) {
+            return;
+        }
+        window += showLabel(std::move(sdl), text, wrapped, peak);
+        headless += showLabel(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), text,
+                              wrapped, unused);
+    }
+    const double n = double(state.iterations());
+    state.counters["window_ms"] = window / n * 1000;
+    state.counters["headless_ms"] = headless / n * 1000;
+    state.counters["vs_headless"] = headless > 0 ? window / headless : 0;
+    state.counters["peak_mb"] = peak;
+    state.counters["text_mb"] = double(text.size()) / (1 << 20);
+}
+BENCHMARK(BM_LongLabel)
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Args({3000000, 1})
+    ->Args({3000000, 0})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The whole app from start to the consent dialog and on for three seconds,
+// its text (a fixed box, 690 x 500) holding `text` when given.
+double consentRun(std::unique_ptr<stage::Backend> backend, const std::string* text) {
+    std::string data = scratchDir();
+    auto t0 = Clock::now();
+    {
+        AppSession session(std::move(backend),
+                           stage::PlatformOptions{resources(), data, 1767225600});
+        session.boot();
+        session.wait(0.5);
+        const std::string& shown = session.platform().texts().valueForKey("yszc_yyxy_content");
+        node_query::forEach(session.platform().director().getRunningScene(), [&](stage::Node& n) {
+            auto* label = dynamic_cast<stage::Label*>(&n);
+            if (text && label && label->getString() == shown) {
+                label->setString(*text);
+            }
+        });
+        session.wait(2.5);
+    }
+    double took = secondsSince(t0);
+    std::filesystem::remove_all(data);
+    return took;
+}
+
+// "vs_headless": the window backend's whole run over the headless one's with
+// the consent text 100,000 characters long; "vs_plain": over its own run
+// with the usual text.
+void BM_LongConsentText(benchmark::State& state) {
+    const std::string text = verses(100000);
+    double window = 0, headless = 0, plain = 0;
+    for (auto _ : state) {
+        // One window backend at a time: SDL has one video subsystem.
+        for (const std::string* shown : {&text, static_cast<const std::string*>(nullptr)}) {
+            auto sdl = offscreen(480, 800, state);
+            if (!sdl) {
+                return;
+            }
+            (shown ? window : plain) += consentRun(std::move(sdl), shown);
+        }
+        headless +=
+            consentRun(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)), &text);
+    }
+    const double n = double(state.iterations());
+    state.counters["window_ms"] = window / n * 1000;
+    state.counters["headless_ms"] = headless / n * 1000;
+    state.counters["vs_headless"] = headless > 0 ? window / headless : 0;
+    state.counters["vs_plain"] = plain > 0 ? window / plain : 0;
+}
+BENCHMARK(BM_LongConsentText)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/system/settings_store.h"
 
 namespace {
@@ -18,10 +19,7 @@ void BM_SetOneKeyInStoreOfTwenty(benchmark::State& state) {
     }
     {
         stage::SettingsStore store(dir + "/UserDefault.xml");
-        for (int i = 0; i < 10; ++i) {
-            store.setIntegerForKey("int_key_" + std::to_string(i), i * 37);
-            store.setStringForKey("text_key_" + std::to_string(i), "床前明月光，疑是地上霜。");
-        }
+        bench_support::fillAppSizedStore(store);
         int value = 0;
         for (auto _ : state) {
             store.setIntegerForKey("game120_user_selectitem", ++value);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/text_panel.h"
+#include "reader/unknown_author.h"
 
 using namespace stage;
 
@@ -96,29 +97,22 @@ void Game630DetailSence::loadPoem() {
 
 void Game630DetailSence::buildTexts() {
     addTitle(title_, 49, 85);
-    addLabel(author_, "Arial", 50, 49, 78, 0.5f)->setTextColor(textColor_);
+    addLabel(shownAuthor(author_), "Arial", 50, 49, 78, 0.5f)->setTextColor(textColor_);
 }
 
+// Each "#" of the stored text shows as an empty line; the area grows to hold the longest poem.
 void Game630DetailSence::buildPoemArea() {
-    std::string text = content_;
-    string_replace(text, "#", "\n\n");
-    auto label = makeAreaLabel(text, 49, Size(820, 1600), TextHAlign::Center);
-    Label* poem = label.get();
-    ScrollView* area = addTextPanel(this, at(7.5f, 47), Size(410, 200), Size(410, 800),
-                                    W / kDesignWidth, H / kDesignHeight, std::move(label));
-    area->setBounceEnabled(true);
-    // A long poem makes its area taller rather than losing its last lines.
-    fitTextPanel(area, poem, 1600);
+    PoemArea& area = addPoemArea(PoemArea::linesOf(content_, "#"), at(7.5f, 47), Size(410, 200),
+                                 Size(410, 800), 49, Size(820, 1600));
+    area.view()->setBounceEnabled(true);
 }
 
 void Game630DetailSence::buildDescriptionArea() {
-    auto label = makeAreaLabel(
-        "", 36, Size(desViewWidth_ * kLabelUnitsPerPoint, desContentHeight_ * kLabelUnitsPerPoint),
-        TextHAlign::Left);
-    desLabel_ = label.get();
-    desScrollView_ = addTextPanel(this, at(10.5f, 21), Size(desViewWidth_, desViewHeight_),
-                                  Size(desViewWidth_, desContentHeight_), W / kDesignWidth,
-                                  H / kDesignHeight, std::move(label));
+    desScrollView_ = addCommentaryArea(
+        "", at(10.5f, 21), Size(desViewWidth_, desViewHeight_),
+        Size(desViewWidth_, desContentHeight_), 36,
+        Size(desViewWidth_ * kLabelUnitsPerPoint, desContentHeight_ * kLabelUnitsPerPoint),
+        &desLabel_);
     desScrollView_->setBounceEnabled(true);
 }
 
@@ -154,14 +148,15 @@ void Game630DetailSence::onTypeButtonClicked(Widget* sender, Widget::TouchEventT
 }
 
 void Game630DetailSence::updateDesLabel(int tab) {
-    const std::string* columns[4] = {&yiwen_, &zhushi_, &shangxi_, &jianjie_};
+    const std::string jianjie = shownAuthorIntro(author_, jianjie_);
+    const std::string* columns[4] = {&yiwen_, &zhushi_, &shangxi_, &jianjie};
     std::string text = "\n";
     if (tab >= 1 && tab <= 4) {
         text += *columns[tab - 1];
     }
     desLabel_->setString(text);
-    // At least the designed height, and as tall as the text needs: no page is cut off.
-    fitTextPanel(desScrollView_, desLabel_, desContentHeight_ * kLabelUnitsPerPoint);
+    // As tall as the page's text: no page is cut off, none scrolls on into blank paper.
+    fitTextPanelToText(desScrollView_, desLabel_);
 }
 
 void Game630DetailSence::string_replace(std::string& text, const std::string& sequence,

@@ -39,6 +39,7 @@ class Game630DetailSence : public PoemReaderSence {
   protected:
     int poemNumber() const override { return shiCiId; }
     std::string recitationFile() const override { return getVoiceFile(filename_); }
+    Collection recordCollection() const override { return Collection::Ancient; }
     std::vector<int> storedResult() override;
 
   private:

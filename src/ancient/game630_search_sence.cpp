@@ -5,6 +5,7 @@
 #include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "reader/list_row.h"
+#include "reader/unknown_author.h"
 
 using namespace stage;
 
@@ -82,7 +83,7 @@ std::shared_ptr<Widget> Game630SearchSence::resultRow(ssize_t index,
     const ContentRow& row = found->second;
     std::string title = shortenListTitle(row["d_title"]);
     if (reuse && setItemLabel(reuse.get(), kItemTitle, title) &&
-        setItemLabel(reuse.get(), kItemAuthor, row["d_name"])) {
+        setItemLabel(reuse.get(), kItemAuthor, shownAuthor(row["d_name"]))) {
         return reuse;
     }
     auto item = itemWithButton(collection_.itemPicture, collection_.itemPressed);
@@ -92,7 +93,7 @@ std::shared_ptr<Widget> Game630SearchSence::resultRow(ssize_t index,
     icon->setScale(0.45f);
     item->add(std::move(icon));
     addItemLabel(item.get(), title, 44, 0.18f, Color3B::black(), kItemTitle);
-    addItemLabel(item.get(), row["d_name"], 44, 0.72f, Color3B::black(), kItemAuthor);
+    addItemLabel(item.get(), shownAuthor(row["d_name"]), 44, 0.72f, Color3B::black(), kItemAuthor);
     return item;
 }
 

@@ -1,6 +1,9 @@
 #include "anthology/anthology_queries.h"
 
+#include <algorithm>
+
 #include "data/search_index.h"
+#include "data/text_helpers.h"
 #include "reader/content_query.h"
 
 namespace anthology {
@@ -39,6 +42,14 @@ constexpr const char* kOrder = "ORDER BY D_ID ASC";
 
 QueryResult searchKinds(ResourcesDbSqliteManager& db) {
     return runOnce(db, kDatabase, "SELECT D_NUM, D_KIND FROM t_kind ORDER BY D_NUM ASC", {});
+}
+
+int lastKindNumber(ResourcesDbSqliteManager& db) {
+    int last = 0;
+    for (ContentRow& row : searchKinds(db)) {
+        last = std::max(last, str2int(row["D_NUM"]));
+    }
+    return last;
 }
 
 QueryResult searchPoems(ResourcesDbSqliteManager& db, int kindId, const std::string& author,

@@ -13,6 +13,9 @@ inline constexpr const char* kDatabase = "velmora_v3.db";
 
 // "D_NUM", "D_KIND" of every kind, by "D_NUM".
 QueryResult searchKinds(ResourcesDbSqliteManager& db);
+// The highest "D_NUM" of the kinds, 0 when there are none: the stored kind
+// criterion is read within 0 … this.
+int lastKindNumber(ResourcesDbSqliteManager& db);
 // "D_ID", "D_TITLE", "D_AUTHOR", "D_KIND" of the poems matching every given
 // criterion (kind 0 and empty texts match all), by "D_ID". The texts are LIKE
 // patterns between "%"s, bound as parameters. Reads only the poems the

@@ -5,7 +5,7 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
-#include "reader/text_panel.h"
+#include "reader/unknown_author.h"
 
 using namespace stage;
 
@@ -74,7 +74,7 @@ void Game120DetailSence::loadPoem() {
 void Game120DetailSence::buildTexts() {
     addBackground("game120_detail_bg.png");
     addTitle(title_, 50, 82);
-    addLabel(author_, "Arial", 50, 50, 75, 0.5f)->setTextColor(textColor_);
+    addLabel(shownAuthor(author_), "Arial", 50, 50, 75, 0.5f)->setTextColor(textColor_);
     formatInto(kindBuffer_, "(%s)", kind_.c_str());
     addLabel(kindBuffer_, "Arial", 30, 80, 75, 0.5f)->setTextColor(textColor_);
     Sprite* line = addSprite("game120_detail_line.png", 50, 33.5f, 1);
@@ -82,18 +82,16 @@ void Game120DetailSence::buildTexts() {
     line->setColor(textColor_);
 }
 
+// Each stored line break shows as an empty line; the area grows to hold the longest poem.
 void Game120DetailSence::buildPoemPanel() {
-    std::string text = poem_;
-    string_replace(text, kStoredLineBreak, "\n\n");
-    addTextPanel(this, at(7.5f, 34.5f), Size(420, 270), Size(420, 2000), W / kDesignWidth,
-                 H / kDesignHeight, makeAreaLabel(text, 50, Size(840, 4000), TextHAlign::Center));
+    addPoemArea(PoemArea::linesOf(poem_, kStoredLineBreak), at(7.5f, 34.5f), Size(420, 270),
+                Size(420, 2000), 50, Size(840, 4000));
 }
 
 void Game120DetailSence::buildIntroPanel() {
     std::string text = intro_;
     string_replace(text, kStoredLineBreak, "\n");
-    addTextPanel(this, at(7.5f, 9), Size(420, 190), Size(420, 3000), W / kDesignWidth,
-                 H / kDesignHeight, makeAreaLabel(text, 35, Size(840, 6000), TextHAlign::Left));
+    addCommentaryArea(text, at(7.5f, 9), Size(420, 190), Size(420, 3000), 35, Size(840, 6000));
 }
 
 void Game120DetailSence::playShi() {
@@ -120,8 +118,9 @@ std::vector<int> Game120DetailSence::searchFromDb(int kindId, const std::string&
 
 std::vector<int> Game120DetailSence::storedResult() {
     auto& store = settings();
-    return searchFromDb(store.getIntegerForKey("game120_user_typeid", 0),
-                        store.getStringForKey("game120_user_authorname"),
-                        store.getStringForKey("game120_user_titlename"),
-                        store.getStringForKey("game120_user_contentname"));
+    return searchFromDb(
+        store.getIntegerInRange("game120_user_typeid", 0, 0, anthology::lastKindNumber(*db_)),
+        store.getStringForKey("game120_user_authorname"),
+        store.getStringForKey("game120_user_titlename"),
+        store.getStringForKey("game120_user_contentname"));
 }

@@ -35,6 +35,7 @@ class Game120DetailSence : public PoemReaderSence {
   protected:
     int poemNumber() const override { return id; }
     std::string recitationFile() const override { return getShiMp3File(id); }
+    Collection recordCollection() const override { return Collection::Anthology; }
     std::vector<int> storedResult() override;
 
   private:

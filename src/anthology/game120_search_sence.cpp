@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
+#include "reader/unknown_author.h"
 
 using namespace stage;
 
@@ -44,7 +45,7 @@ bool Game120SearchSence::init() {
 
     fillKinds();
 
-    kindValue_->setTag(settings().getIntegerForKey(kTypeIdKey, 0));
+    kindValue_->setTag(settings().getIntegerInRange(kTypeIdKey, 0, 0, kinds_.rbegin()->first));
     kindValue_->setString(settings().getStringForKey(kTypeNameKey, text("game120_buxian")));
     kindList_->jumpToItem(kindValue_->getTag(), kMiddle, kMiddle);
 
@@ -142,7 +143,7 @@ std::shared_ptr<Widget> Game120SearchSence::resultItem() const {
 void Game120SearchSence::fillResultItem(Widget* item, const ContentRow& row) const {
     const std::pair<ItemLabel, std::string> texts[] = {
         {kTitleLabel, shortenListTitle(row["D_TITLE"])},
-        {kAuthorLabel, row["D_AUTHOR"]},
+        {kAuthorLabel, shownAuthor(row["D_AUTHOR"])},
         {kKindLabel, row["D_KIND"]},
     };
     for (const auto& [tag, value] : texts) {

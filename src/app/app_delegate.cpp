@@ -1,6 +1,10 @@
 #include "app/app_delegate.h"
 
+#include <filesystem>
+#include <iostream>
+
 #include "app/loading_sence.h"
+#include "app/portrait_frame.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 #include "platform/system/text_store.h"
@@ -16,13 +20,31 @@ void AppDelegate::initGLContextAttrs() {
     setGLContextAttrs(attrs);
 }
 
+namespace {
+
+// Without its texts the app still runs: labels stay empty, pictures and buttons work.
+void loadTexts(Platform& platform) {
+    const std::string path =
+        (std::filesystem::path(platform.files().resourceRoot()) / "strings.plist").string();
+    if (!platform.texts().loadFromFile(path)) {
+        std::error_code ec;
+        std::cerr << "velmora: the texts file '" << path << "' is "
+                  << (std::filesystem::exists(path, ec) ? "not a readable property list"
+                                                        : "missing")
+                  << "; every text stays empty\n";
+    }
+}
+
+}  // namespace
+
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& platform = Platform::get();
-    platform.texts().loadFromFile(platform.files().fullPathForFilename("strings.plist"));
+    loadTexts(platform);
     auto& director = platform.director();
     if (!director.getOpenGLView()) {
         director.setOpenGLView(std::make_unique<GLView>(GLView{"Velmora"}));
     }
+    director.setSceneFrame(portraitFrame(director.getWindowSize()));
     director.setDisplayStats(false);
     director.setAnimationInterval(0.025);
     director.runWithScene(LoadingSence::createScene());

@@ -1,5 +1,7 @@
 #include "app/choice_list_sence.h"
 
+#include <algorithm>
+
 #include "app/game_util.h"
 
 using namespace stage;
@@ -27,7 +29,8 @@ void ChoiceListSence::addChoiceList(const ListLook& look) {
 }
 
 void ChoiceListSence::centreItem(int n) {
-    list_->jumpToItem(n - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
+    const int last = std::max(int(list_->itemCount()), 1);
+    list_->jumpToItem(std::clamp(n, 1, last) - 1, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
 }
 
 void ChoiceListSence::selectedItemEvent(ListView* sender, ListView::EventType type) {

@@ -26,7 +26,8 @@ class ChoiceListSence : public Screen {
     void addBackButton();
     // The empty list, bouncing, its events to the members above; the screen gives it its rows.
     void addChoiceList(const ListLook& look);
-    // Item `n` (from 1) in the middle of the list, without animation.
+    // Item `n` (from 1; beyond either end, the end item) in the middle of the
+    // list, without animation.
     void centreItem(int n);
     // Item `index` (from 0) was chosen, after the button effect.
     virtual void chooseItem(int index) = 0;

@@ -91,10 +91,9 @@ void copyOrRepair(const ContentDatabase& db) {
     }
     const std::string source = resourcePathOf(db.name);
     if (!isUsableDatabase(source, db.tables)) {
-        if (fs::exists(source, ec)) {
-            std::cerr << "velmora: the packaged database '" << source
-                      << "' is damaged; it is not copied\n";
-        }
+        std::cerr << "velmora: the packaged database '" << source << "' is "
+                  << (fs::exists(source, ec) ? "damaged; it is not copied\n"
+                                             : "missing; its lists stay empty\n");
         return;
     }
     if (fs::is_directory(fs::symlink_status(target, ec))) {
@@ -116,7 +115,9 @@ bool LoadingSence::init() {
     if (!initWithoutSeed()) {
         return false;
     }
-    auto bg = Sprite::createWithTexture(Platform::get().textures().addImage("menubg.png"));
+    Texture* picture = Platform::get().textures().addImage("menubg.png");
+    fillSidesWith("menubg.png");
+    auto bg = Sprite::createWithTexture(picture);
     bg->setPosition(at(50, 50));
     applyScale(bg.get(), 1);
     add(std::move(bg), -1);

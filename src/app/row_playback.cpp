@@ -28,8 +28,12 @@ void RowPlayback::autoPlayStep() {
     if (!autoPlaying_ || sound().isBackgroundMusicPlaying()) {
         return;
     }
+    if (nextRow_ == 1 && autoPlayedLast_ && onRoundEnd_) {
+        onRoundEnd_();
+    }
     if (nextRow_ >= 1 && nextRow_ <= kRows) {
         playOneRow(nextRow_);
+        autoPlayedLast_ = nextRow_ == kRows;
     }
     nextRow_ = (nextRow_ >= kRows || nextRow_ < -1) ? 1 : nextRow_ + 1;
 }
@@ -51,6 +55,7 @@ bool RowPlayback::touchRow(Vec2 point) {
     }
     nextRow_ = row;
     paused_ = false;
+    autoPlayedLast_ = false;
     GameUtil::stopBackgroundMusic();
     autoPlaying_ = false;
     showFace(button_.startFace);

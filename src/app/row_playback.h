@@ -42,6 +42,8 @@ class RowPlayback {
 
     void setRows(Rows rows) { rows_ = std::move(rows); }
     void setButton(Button button) { button_ = button; }
+    // Called when auto-play has played the last row to its end.
+    void setRoundEndHandler(std::function<void()> handler) { onRoundEnd_ = std::move(handler); }
 
     // Stops what the music channel plays, plays the row's recording once on
     // it (whatever the sound switches say) and lights the row.
@@ -73,4 +75,7 @@ class RowPlayback {
     bool autoPlaying_ = false;
     int nextRow_ = 1;
     bool paused_ = false;
+    // The row auto-play started last was the last row.
+    bool autoPlayedLast_ = false;
+    std::function<void()> onRoundEnd_;
 };

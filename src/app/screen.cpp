@@ -1,5 +1,6 @@
 #include "app/screen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/action/animate.h"
@@ -84,7 +85,33 @@ Sprite* Screen::addSprite(const std::string& picture, float xPercent, float yPer
 }
 
 Sprite* Screen::addBackground(const std::string& picture) {
+    fillSidesWith(picture);
     return addSprite(picture, 50, 50, 1, -1);
+}
+
+bool Screen::windowHasSides() const {
+    return Platform::get().director().getWindowSize().width > W;
+}
+
+void Screen::fillSidesWith(const std::string& picture) {
+    if (windowHasSides()) {
+        coverWindow(addSprite(picture, 50, 50, 1, -2));
+    }
+}
+
+void Screen::coverWindow(Node* overlay) const {
+    if (!windowHasSides()) {
+        return;
+    }
+    Size window = Platform::get().director().getWindowSize();
+    Size own = overlay->getContentSize();
+    if (own.width <= 0 || own.height <= 0) {
+        return;
+    }
+    float cover = std::max(window.width / own.width, window.height / own.height);
+    Node* parent = overlay->getParent();
+    float parentScale = parent ? parent->worldScale().x : 1;
+    overlay->setScale(cover / parentScale);
 }
 
 Label* Screen::addLabel(const std::string& textValue, const std::string& font, float fontSize,

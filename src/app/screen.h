@@ -61,7 +61,17 @@ class Screen : public stage::Layer {
     void applyUniformScale(stage::Node* node, float k) const;
     stage::Sprite* addSprite(const std::string& picture, float xPercent, float yPercent, float k,
                              int z = 0, int tag = -1);
+    // The full-screen picture at z -1; in a window wider than the design's
+    // frame the picture also fills the sides, behind the frame.
     stage::Sprite* addBackground(const std::string& picture);
+    // The window is wider than the design's frame: there are sides to fill.
+    bool windowHasSides() const;
+    // Behind the frame, at z -2: the picture evenly scaled to cover the window.
+    void fillSidesWith(const std::string& picture);
+    // A full-screen overlay (already added) made to cover the sides of a
+    // window wider than the frame too, evenly scaled about its centre; in
+    // other windows it keeps the layout rule's stretch.
+    void coverWindow(stage::Node* overlay) const;
     stage::Label* addLabel(const std::string& text, const std::string& font, float fontSize,
                            float xPercent, float yPercent, float k, int z = 0);
     // True when the last touch began inside `node` (false for no node).

@@ -7,7 +7,8 @@ class Scene;
 }
 
 // Every screen one screen can move to. Screens navigate through sceneFor()
-// and never include each other; only screen_routes.cpp knows them all.
+// and never include each other; only the table in routes/, above the
+// modules, knows them all.
 enum class Route {
     Loading,
     Menu,
@@ -28,6 +29,7 @@ enum class Route {
     Game590Game,
     Game51Gate,
     GameSence51,
+    Review,
 };
 
 // The scene the route's factory builds. `arg` is the factory's integer

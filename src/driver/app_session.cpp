@@ -41,9 +41,10 @@ void AppSession::wait(double seconds) {
     }
 }
 
-Vec2 AppSession::toPixel(float xPercent, float yPercent) const {
-    Size win = platform_->director().getWinSize();
-    return Vec2(win.width * xPercent / 100, win.height * yPercent / 100);
+Vec2 AppSession::toScene(float xPercent, float yPercent) const {
+    const Director& director = platform_->director();
+    Size win = director.getWindowSize();
+    return director.windowToScene(Vec2(win.width * xPercent / 100, win.height * yPercent / 100));
 }
 
 namespace {
@@ -55,39 +56,39 @@ Node* touchRoot(Director& d) {
 
 void AppSession::down(float xPercent, float yPercent) {
     platform_->events().touchBegan(touchRoot(platform_->director()), touchId_,
-                                   toPixel(xPercent, yPercent));
+                                   toScene(xPercent, yPercent));
     frame();
 }
 
 void AppSession::move(float xPercent, float yPercent) {
-    platform_->events().touchMoved(touchId_, toPixel(xPercent, yPercent));
+    platform_->events().touchMoved(touchId_, toScene(xPercent, yPercent));
     frame();
 }
 
 void AppSession::up(float xPercent, float yPercent) {
-    platform_->events().touchEnded(touchId_, toPixel(xPercent, yPercent));
+    platform_->events().touchEnded(touchId_, toScene(xPercent, yPercent));
     frame();
 }
 
-void AppSession::tapAt(Vec2 pixel) {
-    platform_->events().touchBegan(touchRoot(platform_->director()), touchId_, pixel);
+void AppSession::tapAt(Vec2 point) {
+    platform_->events().touchBegan(touchRoot(platform_->director()), touchId_, point);
     frame();
-    platform_->events().touchEnded(touchId_, pixel);
+    platform_->events().touchEnded(touchId_, point);
     frame();
 }
 
 void AppSession::tap(float xPercent, float yPercent) {
-    tapAt(toPixel(xPercent, yPercent));
+    tapAt(toScene(xPercent, yPercent));
 }
 
 Node* AppSession::findTouchableNode(const std::string& name) const {
-    Size win = platform_->director().getWinSize();
+    Rect window = node_query::windowInScene(platform_->director());
     Node* found = nullptr;
     node_query::forEach(platform_->director().getRunningScene(), [&](Node& n) {
         NodeInfo info;
         n.inspect(info);
         bool named = info.picture == name || (info.hasText && info.text == name);
-        if (named && node_query::isOnscreen(n, win)) {
+        if (named && node_query::isOnscreen(n, window)) {
             found = &n;  // later in draw order is on top
         }
     });
@@ -129,10 +130,11 @@ bool AppSession::erase(int count) {
     return true;
 }
 
-bool AppSession::focus(const std::string& name) {
-    TextInputClient* target = nullptr;
+AppSession::Focus AppSession::focusBox(const std::string& name) {
     bool isNumber = !name.empty() && name.size() < 10 &&
                     name.find_first_not_of("0123456789") == std::string::npos;
+    TextInputClient* target = nullptr;
+    Focus refused = Focus::NoMatch;
     node_query::forEach(platform_->director().getRunningScene(), [&](Node& n) {
         auto* client = dynamic_cast<TextInputClient*>(&n);
         if (!client || target) {
@@ -140,16 +142,28 @@ bool AppSession::focus(const std::string& name) {
         }
         NodeInfo info;
         n.inspect(info);
-        if ((info.hasPlaceholder && info.placeholder == name) ||
-            (info.hasText && info.text == name) || (isNumber && n.getTag() == std::stoi(name))) {
+        if (!(info.hasPlaceholder && info.placeholder == name) &&
+            !(info.hasText && info.text == name) && !(isNumber && n.getTag() == std::stoi(name))) {
+            return;
+        }
+        // A box nobody could type into takes no focus; a usable one later in the tree still may.
+        if (!n.isEffectivelyVisible()) {
+            refused = refused == Focus::NoMatch ? Focus::Hidden : refused;
+        } else if (info.hasEnabled && !info.enabled) {
+            refused = refused == Focus::NoMatch ? Focus::Disabled : refused;
+        } else {
             target = client;
         }
     });
     if (!target) {
-        return false;
+        return refused;
     }
     target->attachWithIME();
-    return true;
+    return Focus::Focused;
+}
+
+bool AppSession::focus(const std::string& name) {
+    return focusBox(name) == Focus::Focused;
 }
 
 void AppSession::background() {

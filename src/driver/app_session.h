@@ -25,12 +25,13 @@ class AppSession {
     void wait(double seconds);
     void frame();
 
-    // Touch phases at (x %, y %) of the window, origin bottom-left; each runs one frame.
+    // Touch phases at (x %, y %) of the whole window, origin bottom-left; each runs one frame.
     void tap(float xPercent, float yPercent);
     void down(float xPercent, float yPercent);
     void move(float xPercent, float yPercent);
     void up(float xPercent, float yPercent);
-    void tapAt(stage::Vec2 pixel);
+    // At a point in scene coordinates (as node_query::centre gives it).
+    void tapAt(stage::Vec2 point);
     // Taps the centre of the topmost touchable node showing `name` (its picture
     // file or label text). False when there is none.
     bool tapNode(const std::string& name);
@@ -40,7 +41,10 @@ class AppSession {
     // Types into / erases from the focused edit box. False when none has the focus.
     bool type(const std::string& text);
     bool erase(int count);
-    // Focuses the edit box whose placeholder or text equals `name`, or whose tag is `name`.
+    enum class Focus { Focused, NoMatch, Disabled, Hidden };
+    // Focuses the first visible, enabled edit box whose placeholder or text
+    // equals `name`, or whose tag is `name`; else why none took it.
+    Focus focusBox(const std::string& name);
     bool focus(const std::string& name);
 
     void background();
@@ -57,7 +61,8 @@ class AppSession {
     std::string screenName() const;
 
   private:
-    stage::Vec2 toPixel(float xPercent, float yPercent) const;
+    // The scene point under (x %, y %) of the whole window.
+    stage::Vec2 toScene(float xPercent, float yPercent) const;
 
     std::unique_ptr<stage::Platform> platform_;
     AppDelegate app_;

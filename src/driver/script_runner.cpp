@@ -237,8 +237,15 @@ bool ScriptRunner::execute(const Command& c, std::string& error, std::ostream& n
             return fail("no edit box has the focus");
         }
     } else if (c.name == "focus") {
-        if (!session_.focus(c.text)) {
-            return fail("no edit box matches '" + c.text + "'");
+        switch (session_.focusBox(c.text)) {
+            case AppSession::Focus::Focused:
+                break;
+            case AppSession::Focus::NoMatch:
+                return fail("no edit box matches '" + c.text + "'");
+            case AppSession::Focus::Disabled:
+                return fail("the edit box '" + c.text + "' is disabled");
+            case AppSession::Focus::Hidden:
+                return fail("the edit box '" + c.text + "' is hidden");
         }
     } else if (c.name == "background") {
         session_.background();

@@ -18,12 +18,15 @@ const ListView* listOfRow(const Node& n) {
     return list && list->getInnerContainer() == container ? list : nullptr;
 }
 
-void writeNode(JsonWriter& w, Node& n, Size window) {
+// Positions in window pixels: the scene's, moved by the scene frame's origin.
+void writeNode(JsonWriter& w, Node& n, const Director& director) {
     NodeInfo info;
     n.inspect(info);
     Rect box = n.worldBoundingBox();
-    Vec2 anchor = n.convertToWorldSpace(Vec2(n.getAnchorPoint().x * n.getContentSize().width,
-                                             n.getAnchorPoint().y * n.getContentSize().height));
+    box.origin = director.sceneToWindow(box.origin);
+    Vec2 anchor = director.sceneToWindow(
+        n.convertToWorldSpace(Vec2(n.getAnchorPoint().x * n.getContentSize().width,
+                                   n.getAnchorPoint().y * n.getContentSize().height)));
     Vec2 scale = n.worldScale();
     Color3B c = n.getColor();
     w.beginObject();
@@ -33,7 +36,7 @@ void writeNode(JsonWriter& w, Node& n, Size window) {
     w.key("text");
     info.hasText ? w.value(info.text) : w.null();
     w.key("visible").value(n.isEffectivelyVisible());
-    w.key("onscreen").value(node_query::isOnscreen(n, window));
+    w.key("onscreen").value(node_query::isOnscreen(n, node_query::windowInScene(director)));
     w.key("x").value(double(anchor.x));
     w.key("y").value(double(anchor.y));
     w.key("box").beginArray().value(double(box.minX())).value(double(box.minY()));
@@ -129,7 +132,7 @@ void writeJournal(JsonWriter& w, const Journal& j) {
 
 std::string dumpState(Platform& platform, const std::string& screenName, bool ended) {
     auto& director = platform.director();
-    Size window = director.getWinSize();
+    Size window = director.getWindowSize();
     JsonWriter w;
     w.beginObject();
     w.key("time").value(platform.now());
@@ -142,7 +145,7 @@ std::string dumpState(Platform& platform, const std::string& screenName, bool en
     w.key("transition");
     director.isInTransition() ? w.value(transitionName(director.transitionKind())) : w.null();
     w.key("nodes").beginArray();
-    node_query::forEach(director.getRunningScene(), [&](Node& n) { writeNode(w, n, window); });
+    node_query::forEach(director.getRunningScene(), [&](Node& n) { writeNode(w, n, director); });
     w.endArray();
     w.key("settings");
     writeSettings(w, platform.settings());

@@ -18,6 +18,7 @@ const FeedbackFormRules kRules{
     .confirmPicture = "comment_update_btn_ok.png",
     .leavePicture = "comment_btn_cancel.png",
     .buttonsY = 10,
+    .statusY = 22,
     .confirmEnabledAtStart = false,
     .dialogPicture = "comment_update_dialog_bg.png",
     .effectOnlyWhileSoundOpen = false,

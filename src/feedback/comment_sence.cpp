@@ -20,6 +20,7 @@ const FeedbackFormRules kRules{
     .confirmPicture = "comment_btn_commit.png",
     .leavePicture = "comment_btn_cancel.png",
     .buttonsY = 37,
+    .statusY = 28,
     .confirmEnabledAtStart = false,
     .dialogPicture = "comment_dialog_bg.png",
     .effectOnlyWhileSoundOpen = false,

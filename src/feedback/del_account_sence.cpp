@@ -18,6 +18,7 @@ const FeedbackFormRules kRules{
     .confirmPicture = "del_account_btn_ok.png",
     .leavePicture = "comment_btn_back.png",
     .buttonsY = 13,
+    .statusY = 24,
     .confirmEnabledAtStart = true,
     .dialogPicture = "del_account_dialog_bg.png",
     .effectOnlyWhileSoundOpen = true,

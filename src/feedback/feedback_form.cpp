@@ -5,6 +5,7 @@
 #include "data/text_helpers.h"
 #include "feedback/comment_sence.h"
 #include "feedback/feedback_server.h"
+#include "feedback/post_result.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/http_client.h"
@@ -15,6 +16,8 @@ using namespace stage;
 
 namespace {
 constexpr Color3B kPlaceholderGrey{128, 128, 128};
+constexpr Color3B kSendingGrey{70, 70, 70};
+constexpr Color3B kFailureRed{170, 20, 20};
 constexpr float kButtonScale = 0.75f;
 constexpr int kDialogZ = 10;
 }  // namespace
@@ -50,6 +53,7 @@ bool FeedbackForm::init() {
     confirm_ = addButton(rules_.confirmPicture, 30, kConfirmTag);
     confirm_->setEnabled(rules_.confirmEnabledAtStart);
     addButton(rules_.leavePicture, 70, kLeaveTag);
+    addStatusLine();
 
     initDialog();
     registerListeners();
@@ -76,6 +80,21 @@ void FeedbackForm::addInputBox() {
     box_ = add(std::move(box));
 }
 
+void FeedbackForm::addStatusLine() {
+    auto label = Label::createWithSystemFont("", "Arial", 30, Size(820, 0), TextHAlign::Center,
+                                             TextVAlign::Top);
+    label->setPosition(at(50, rules_.statusY));
+    applyScale(label.get(), 0.5f);
+    label->setVisible(false);
+    status_ = add(std::move(label));
+}
+
+void FeedbackForm::showStatus(const std::string& message, Color3B color) {
+    status_->setString(message);
+    status_->setColor(color);
+    status_->setVisible(true);
+}
+
 Button* FeedbackForm::addButton(const char* picture, float xPercent, int tag) {
     auto button = Button::create(picture);
     button->setPosition(at(xPercent, rules_.buttonsY));
@@ -95,7 +114,7 @@ void FeedbackForm::initDialog() {
 
     auto shade = Sprite::create("resultbg.png");
     shade->setPosition(centre);
-    panel->addChild(std::move(shade));
+    Node* shadeNode = panel->addChild(std::move(shade));
 
     auto picture = Sprite::create(rules_.dialogPicture);
     picture->setPosition(centre);
@@ -111,6 +130,7 @@ void FeedbackForm::initDialog() {
 
     panel->setVisible(false);
     dialog_ = add(std::move(panel), kDialogZ);
+    coverWindow(shadeNode);
 }
 
 void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) {
@@ -120,14 +140,14 @@ void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) 
     bool sent = dialog_->isVisible();
     switch (sender->getTag()) {
         case kConfirmTag:
-            if (!sent) {
+            if (!sent && !sending_) {
                 playEffect();
                 commitRequest();
                 confirm_->setEnabled(false);
                 if (box_) {
                     box_->setEnabled(false);
                 }
-                dialog_->setVisible(true);
+                showStatus(text("form_sending"), kSendingGrey);
             }
             break;
         case kLeaveTag:
@@ -155,7 +175,13 @@ void FeedbackForm::commitRequest() {
     auto request = HttpRequest::create();
     request->setRequestType(HttpRequest::Type::Post);
     request->setUrl(feedbackServerUrl(rules_.path));
-    request->setResponseCallback(&FeedbackForm::onHttpRequestCompleted);
+    // The screen may be gone when the answer comes.
+    request->setResponseCallback(
+        [self = weak_from_this()](HttpClient* client, HttpResponse* response) {
+            if (auto node = self.lock()) {
+                static_cast<FeedbackForm*>(node.get())->onHttpRequestCompleted(client, response);
+            }
+        });
 
     std::string body = "packge=" + formEncode(CommentSence::packge);
     if (rules_.sendsComment) {
@@ -163,10 +189,41 @@ void FeedbackForm::commitRequest() {
     }
     body += "&userid=" + formEncode(userId_);
     request->setRequestData(body.data(), body.size());
+    sending_ = true;
     Platform::get().http().send(std::move(request));
 }
 
-void FeedbackForm::onHttpRequestCompleted(HttpClient*, HttpResponse*) {}
+void FeedbackForm::onHttpRequestCompleted(HttpClient*, HttpResponse* response) {
+    sending_ = false;
+    if (postResultOf(*response) == PostResult::Accepted) {
+        status_->setVisible(false);
+        dialog_->setVisible(true);
+        return;
+    }
+    // The server did not take it: the text stays for another try.
+    showStatus(failureMessage(*response), kFailureRed);
+    if (box_) {
+        box_->setEnabled(true);
+    }
+    confirm_->setEnabled(true);
+}
+
+std::string FeedbackForm::failureMessage(const HttpResponse& response) const {
+    std::string reason;
+    switch (postResultOf(response)) {
+        case PostResult::NoAnswer:
+            reason = text("form_failed_no_answer");
+            break;
+        case PostResult::Declined:
+            reason = text("form_failed_declined");
+            string_replace(reason, "{status}", std::to_string(response.status));
+            break;
+        default:
+            reason = text("form_failed_no_connection");
+            break;
+    }
+    return reason + "\n" + text(box_ ? "form_retry_text" : "form_retry");
+}
 
 void FeedbackForm::keyback() {
     playEffect();

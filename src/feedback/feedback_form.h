@@ -27,6 +27,8 @@ struct FeedbackFormRules {
     const char* confirmPicture;
     const char* leavePicture;
     float buttonsY;
+    // The line that says a post is under way or failed, clear of the box and the buttons.
+    float statusY;
     bool confirmEnabledAtStart;
     const char* dialogPicture;
     bool effectOnlyWhileSoundOpen;
@@ -37,7 +39,9 @@ struct FeedbackFormRules {
 };
 
 // The one implementation of the three forms: editing until the confirm button
-// sends the request once, then the confirmation dialog until the user leaves.
+// sends the request once; the confirmation dialog once the server accepted
+// it, or, when the post failed, editing again with what was typed and a line
+// that says so.
 class FeedbackForm : public Screen, public stage::EditBoxDelegate {
   public:
     enum Tag { kConfirmTag = 1, kLeaveTag = 2, kDialogBackTag = 3 };
@@ -50,8 +54,8 @@ class FeedbackForm : public Screen, public stage::EditBoxDelegate {
     void initDialog();
     void onButtonClicked(stage::Widget* sender, stage::Widget::TouchEventType type);
     void commitRequest();
-    // The answer is not used; static, so the screen may be gone by then.
-    static void onHttpRequestCompleted(stage::HttpClient* client, stage::HttpResponse* response);
+    // Reached only while the screen lives (the request holds a weak handle).
+    void onHttpRequestCompleted(stage::HttpClient* client, stage::HttpResponse* response);
 
     void editBoxEditingDidBegin(stage::EditBox* box) override;
     void editBoxTextChanged(stage::EditBox* box, const std::string& text) override;
@@ -62,7 +66,10 @@ class FeedbackForm : public Screen, public stage::EditBoxDelegate {
 
   private:
     void addInputBox();
+    void addStatusLine();
     stage::Button* addButton(const char* picture, float xPercent, int tag);
+    void showStatus(const std::string& message, stage::Color3B color);
+    std::string failureMessage(const stage::HttpResponse& response) const;
     void playEffect();
     void openMenu();
 
@@ -71,5 +78,8 @@ class FeedbackForm : public Screen, public stage::EditBoxDelegate {
     stage::EditBox* box_ = nullptr;
     stage::Button* confirm_ = nullptr;
     stage::Node* dialog_ = nullptr;
+    stage::Label* status_ = nullptr;
+    // A post is on its way: confirming again is not possible until it ends.
+    bool sending_ = false;
     std::string userId_;
 };

@@ -1,5 +1,8 @@
 #include "menu/gate_modules.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app/screen_routes.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
@@ -7,11 +10,14 @@
 
 using namespace stage;
 
+namespace {
+constexpr int kTimedLevels = 105;
+constexpr int kLevelsPerPage = 35;
+}  // namespace
+
 int levelMapPageFor(int finishedLevel) {
-    if (finishedLevel == 105) {
-        return 3;
-    }
-    return finishedLevel / 35 + 1;
+    // With every level won the map stays on the last page.
+    return std::clamp(finishedLevel, 0, kTimedLevels - 1) / kLevelsPerPage + 1;
 }
 
 // Each module's first screen, with the stored values it opens on.
@@ -21,12 +27,15 @@ std::shared_ptr<Scene> createModuleScene(int module) {
         case kModuleAnthology:
             return sceneFor(Route::Game120Search);
         case kModuleQuiz:
-            return sceneFor(Route::Game401Gate, settings.getIntegerForKey("itemId_game401", 1));
+            // The list itself keeps the poem within its cards.
+            return sceneFor(Route::Game401Gate,
+                            settings.getIntegerInRange("itemId_game401", 1, 1, INT_MAX));
         case kModuleTimedGame:
-            return sceneFor(Route::Game590Gate,
-                            levelMapPageFor(settings.getIntegerForKey("finishGateId_game590", 0)));
+            return sceneFor(Route::Game590Gate, levelMapPageFor(settings.getIntegerInRange(
+                                                    "finishGateId_game590", 0, 0, kTimedLevels)));
         case kModuleRecitation:
-            return sceneFor(Route::Game51Gate, settings.getIntegerForKey("itemId_game51", 1));
+            return sceneFor(Route::Game51Gate,
+                            settings.getIntegerInRange("itemId_game51", 1, 1, INT_MAX));
         case kModuleAncient:
             return sceneFor(Route::Game630Search);
         default:

@@ -16,7 +16,8 @@ enum GateModule {
 };
 
 // The timed game's level-map page for the highest level won: 35 levels a
-// page, and with all 105 won the map stays on the last page.
+// page, and with all 105 won the map stays on the last page. A count outside
+// 0 … 105 gives the first or the last page.
 int levelMapPageFor(int finishedLevel);
 
 // The module's first screen, built with the values it needs from the stored

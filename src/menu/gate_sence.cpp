@@ -11,6 +11,14 @@
 
 using namespace stage;
 
+namespace {
+
+// Every module picture is drawn at this size; the design's items show it at 0.7.
+const Size kPictureSize(360, 560);
+constexpr float kItemScale = 0.7f;
+
+}  // namespace
+
 int GateSence::itemNo = 1;
 bool GateSence::changeBgMusic = true;
 
@@ -37,8 +45,9 @@ bool GateSence::init() {
 
 void GateSence::addModuleList() {
     addChoiceList({ScrollView::Direction::Horizontal, Size(480, 500), 25, 50, 45});
-    // Every module picture has the first one's size.
-    const Size itemSize = moduleItem(1)->getContentSize();
+    // Slots of the design size: a module whose picture is missing takes its
+    // place without moving or hiding the others.
+    const Size itemSize(kPictureSize.width * kItemScale, kPictureSize.height * kItemScale);
     list_->setDataSource(
         LoadingSence::objNum, itemSize,
         [this](ssize_t index, std::shared_ptr<Widget>) { return moduleItem(int(index) + 1); });
@@ -49,10 +58,13 @@ void GateSence::addModuleList() {
 std::shared_ptr<Widget> GateSence::moduleItem(int n) {
     auto button = Button::create(formatInto(nameBuffer_, "%s%d%s", "gatebg_", n, ".png"));
     button->setScale9Enabled(true);
-    button->setScale(0.7f);
+    button->setScale(kItemScale);
     Size size = button->getContentSize();
+    if (size.width <= 0 || size.height <= 0) {
+        size = kPictureSize;
+    }
     auto item = Widget::create();
-    item->setContentSize(Size(size.width * 0.7f, size.height * 0.7f));
+    item->setContentSize(Size(size.width * kItemScale, size.height * kItemScale));
     button->setPosition(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
     item->addChild(std::move(button));
     return item;

@@ -1,11 +1,15 @@
 #include "menu/menu_sence.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "app/game_util.h"
+#include "app/loading_sence.h"
 #include "app/screen_routes.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "menu/privacy_pages.h"
 #include "platform/action/basic_actions.h"
@@ -24,6 +28,10 @@ const int kDialogZ = 5;
 const float kTitleDropSeconds = 0.6f;
 const Color3B kBlack = Color3B::black();
 const Color3B kLinkBlue{0, 0, 255};
+// A dialog's body gives way down to this size so that its last line stays
+// this many design points above what lies below it.
+constexpr float kBodyFloor = 26;
+constexpr float kBodyGap = 6;
 
 struct TitleStart {
     float x, y;
@@ -96,6 +104,9 @@ void MenuSence::addMainButtons() {
     scaleBigToSmallRepeat(delAccountButton_);
     updateAccountButton_ = addSprite("comment_update.png", 91, 40, 0.3f, 0);
     scaleBigToSmallRepeat(updateAccountButton_);
+    // Below the two privacy seals, in the same column.
+    reviewButton_ = addSprite("menu_review.png", 9, 40, 0.3f, 0);
+    scaleBigToSmallRepeat(reviewButton_);
 }
 
 void MenuSence::addTitleSprite() {
@@ -162,9 +173,13 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
     } else if (shownAndHits(updateAccountButton_, p)) {
         GameUtil::playButtonEffectIfSoundOpen();
         openFormScreen(FormScreen::AccountUpdate);
+    } else if (shownAndHits(reviewButton_, p)) {
+        GameUtil::playButtonEffect();
+        Platform::get().director().replaceScene(sceneFor(Route::Review), TransitionKind::Fade,
+                                                1.0f);
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
-        int itemNo = settings().getIntegerForKey("savedItemNo", 1);
+        int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, LoadingSence::objNum);
         Platform::get().director().replaceScene(sceneFor(Route::Gate, itemNo, true),
                                                 TransitionKind::Fade, 1.0f);
     }
@@ -204,6 +219,12 @@ Sprite* MenuSence::addDialogSprite(const char* picture, float x, float y, float 
     return s;
 }
 
+Sprite* MenuSence::addDimmer() {
+    Sprite* dimmer = addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1);
+    coverWindow(dimmer);
+    return dimmer;
+}
+
 Label* MenuSence::addDialogLabel(const char* key, float fontSize, float x, float y, Color3B color,
                                  Size box) {
     auto label = Label::createWithSystemFont(text(key), "Arial", fontSize, box, TextHAlign::Left,
@@ -215,30 +236,56 @@ Label* MenuSence::addDialogLabel(const char* key, float fontSize, float x, float
     return add(std::move(label), kDialogZ);
 }
 
+// The body's lines end above `below`, the highest of the nodes under it.
+void MenuSence::fitDialogBody(Label& body, std::initializer_list<const Node*> below) {
+    float floor = 0;
+    for (const Node* n : below) {
+        floor = std::max(floor, n->getBoundingBox().maxY());
+    }
+    const float top = body.getBoundingBox().maxY();
+    const float bottom = floor + kBodyGap * H / kDesignHeight;
+    const Rect box = body.getBoundingBox();
+    fitText(body, {Rect(box.minX(), bottom, box.size.width, top - bottom), kBodyFloor, true});
+}
+
 void MenuSence::addFirstDialog() {
+    Label* body = nullptr;
+    Label* leadIn = nullptr;
     firstDialog_ = {
-        addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
+        addDimmer(),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.4f),
         addDialogLabel("yszc_yyxy_title", 60, 50, 55, kBlack),
-        addDialogLabel("yszc_yyxy_content", 38, 51, 33, kBlack, Size(690, 500)),
-        addDialogLabel("yszc_yyxy_dianjichakan", 38, 25, 31, kBlack),
+        body = addDialogLabel("yszc_yyxy_content", 38, 51, 33, kBlack, Size(690, 500)),
+        leadIn = addDialogLabel("yszc_yyxy_dianjichakan", 38, 25, 31, kBlack),
         policyLink_ = addDialogLabel("yszc_title", 38, 44, 31, kLinkBlue),
         addDialogLabel("yszc_yyxy_ji", 38, 56, 31, kBlack),
         agreementLink_ = addDialogLabel("yhxy_title", 38, 68, 31, kLinkBlue),
         firstRefuseButton_ = addDialogSprite("yszc_btn_cancel.png", 32, 22, 0.5f, 0.5f),
         firstAgreeButton_ = addDialogSprite("yszc_btn_ok.png", 68, 22, 0.5f, 0.5f),
     };
+    fitDialogBody(*body, {leadIn, policyLink_, agreementLink_});
+    // Hangs from just under the links, clear of the buttons for two lines.
+    auto failure = Label::createWithSystemFont("", "Arial", 22, Size(860, 0), TextHAlign::Center,
+                                               TextVAlign::Top);
+    failure->setAnchorPoint(Vec2(0.5f, 1));
+    failure->setPosition(at(50, 29.6f));
+    applyScale(failure.get(), 0.5f);
+    failure->setColor(kBlack);
+    failure->setVisible(false);
+    linkFailure_ = add(std::move(failure), kDialogZ);
 }
 
 void MenuSence::addSecondDialog() {
+    Label* body = nullptr;
     secondDialog_ = {
-        addDialogSprite("yszc_blackbg.png", 50, 50, 1, 1),
+        addDimmer(),
         addDialogSprite("yszc_bg.png", 50, 40, 0.75f, 0.25f),
         addDialogLabel("second_yszc_yhxy_title", 60, 50, 48, kBlack),
-        addDialogLabel("second_yszc_yyxy_content", 38, 51, 36, kBlack, Size(690, 200)),
+        body = addDialogLabel("second_yszc_yyxy_content", 38, 51, 36, kBlack, Size(690, 200)),
         secondExitButton_ = addDialogSprite("yszc_btn_second_exit.png", 32, 31, 0.5f, 0.5f),
         secondAgreeButton_ = addDialogSprite("yszc_btn_second_ok.png", 68, 31, 0.5f, 0.5f),
     };
+    fitDialogBody(*body, {secondExitButton_, secondAgreeButton_});
 }
 
 namespace {
@@ -257,6 +304,7 @@ void MenuSence::showFirstStartYszcAndYhxy() {
 void MenuSence::hideFirstStartYszcAndYhxy() {
     firstYszcShown_ = false;
     setAllVisible(firstDialog_, false);
+    linkFailure_->setVisible(false);
 }
 
 void MenuSence::showSecondStartYszcAndYhxy() {
@@ -270,8 +318,8 @@ void MenuSence::hideSecondStartYszcAndYhxy() {
 }
 
 void MenuSence::accordAppUseTimeShowYszc() {
-    int n = settings().getIntegerForKey(kUseTimeKey, 0);
-    settings().setIntegerForKey(kUseTimeKey, n + 1);
+    int n = settings().getIntegerInRange(kUseTimeKey, 0, 0, INT_MAX);
+    settings().setIntegerForKey(kUseTimeKey, n < INT_MAX ? n + 1 : n);
     if (n == 0) {
         showFirstStartYszcAndYhxy();
         askingAtFirstStart_ = true;
@@ -301,7 +349,23 @@ void MenuSence::doDelayExit() {
 }
 
 void MenuSence::openPage(const char* path) {
-    stage::openURL(privacyPageUrl(privacyHostBase(), path));
+    std::string url = privacyPageUrl(privacyHostBase(), path);
+    linkFailure_->setVisible(false);
+    // The opener may report after the menu is gone.
+    stage::openURL(url, [self = weak_from_this(), url](bool opened) {
+        auto node = self.lock();
+        if (!opened && node) {
+            static_cast<MenuSence*>(node.get())->showLinkFailure(url);
+        }
+    });
+}
+
+void MenuSence::showLinkFailure(const std::string& url) {
+    if (!firstYszcShown_) {
+        return;
+    }
+    linkFailure_->setString(text("link_open_failed") + "\n" + url);
+    linkFailure_->setVisible(true);
 }
 
 bool MenuSence::dispatchConsentTouch(Vec2 p) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "app/screen.h"
 
@@ -49,19 +51,25 @@ class MenuSence : public Screen {
     void addFirstDialog();
     void addSecondDialog();
     stage::Sprite* addDialogSprite(const char* picture, float x, float y, float kx, float ky);
+    // Over the whole window, sides included.
+    stage::Sprite* addDimmer();
     stage::Label* addDialogLabel(const char* key, float fontSize, float x, float y,
                                  stage::Color3B color, stage::Size box = stage::Size());
+    void fitDialogBody(stage::Label& body, std::initializer_list<const stage::Node*> below);
     // Consent part of the touch dispatch; true when a dialog took the touch.
     bool dispatchConsentTouch(stage::Vec2 p);
     void dispatchMenuTouch(stage::Vec2 p);
     void openFormScreen(FormScreen which);
+    // Opens a consent page; says so, with its address, when no browser could show it.
     void openPage(const char* path);
+    void showLinkFailure(const std::string& url);
 
     stage::Sprite* exitButton_ = nullptr;
     stage::Sprite* startButton_ = nullptr;
     stage::Sprite* feedbackButton_ = nullptr;
     stage::Sprite* delAccountButton_ = nullptr;
     stage::Sprite* updateAccountButton_ = nullptr;
+    stage::Sprite* reviewButton_ = nullptr;
     stage::Sprite* yszcButton1_ = nullptr;
     stage::Sprite* yszcButton2_ = nullptr;
     std::map<int, stage::Sprite*> titleSprites_;
@@ -75,6 +83,8 @@ class MenuSence : public Screen {
     std::vector<stage::Node*> firstDialog_;
     stage::Label* policyLink_ = nullptr;
     stage::Label* agreementLink_ = nullptr;
+    // Under the links, shown only after a page could not be opened.
+    stage::Label* linkFailure_ = nullptr;
     stage::Sprite* firstRefuseButton_ = nullptr;
     stage::Sprite* firstAgreeButton_ = nullptr;
     // Second dialog: dimmer, panel, title, body, exit, agree.

@@ -13,6 +13,7 @@
 #include "platform/system/http_client.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/text_store.h"
+#include "platform/system/url_opener.h"
 
 namespace stage {
 
@@ -33,8 +34,11 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     current = this;
     realStart_ = systemSeconds();
     files_ = std::make_unique<FileUtils>(options_.resourceRoot, options_.writablePath);
-    checkDataFolder();
+    const bool writable = checkDataFolder();
     settings_ = std::make_unique<SettingsStore>(files_->getWritablePath() + "settings.xml");
+    if (!writable) {
+        settings_->expectWriteFailures();  // the line above has said so
+    }
     texts_ = std::make_unique<TextStore>();
     textures_ = std::make_unique<TextureCache>(*backend_, *files_, queue_);
     auto clock = [this] { return now_; };
@@ -42,20 +46,23 @@ Platform::Platform(std::unique_ptr<Backend> backend, PlatformOptions options)
     clips_ = std::make_unique<ClipPlayer>(backend_->audio(), *files_, audioLog_, queue_, clock);
     director_ = std::make_unique<Director>(*this);
     http_ = std::make_unique<HttpClient>(queue_, journal_);
+    urlOpener_ = std::make_unique<UrlOpener>(*backend_, journal_);
     setWallClockSource([this] { return wallClock(); });
     desktopHost_ = std::make_unique<DesktopHost>(
         files_->getWritablePath() + DesktopHost::kStateFile, [this] { return wallClock(); });
     desktopHost_->install(bridge_);
 }
 
-void Platform::checkDataFolder() {
+bool Platform::checkDataFolder() {
     const std::string& dir = files_->getWritablePath();
     // A write killed half-way (the database copy of a first start) leaves its temporary file.
     FileUtils::removeStaleTempFiles(dir);
     if (!FileUtils::canWriteIn(dir)) {
         std::cerr << "velmora: cannot write in the data folder '" << dir
                   << "' (read-only or full): settings and copied databases will not be kept\n";
+        return false;
     }
+    return true;
 }
 
 Platform::~Platform() {
@@ -93,6 +100,7 @@ double Platform::wallClock() const {
 void Platform::step(double dt) {
     now_ += dt;
     clips_->advance(dt);
+    urlOpener_->poll();
     if (director_->isAnimating() && !director_->hasEnded()) {
         director_->drawFrame(float(dt));
     }

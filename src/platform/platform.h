@@ -24,6 +24,7 @@ class SettingsStore;
 class SoundPlayer;
 class TextStore;
 class TextureCache;
+class UrlOpener;
 
 struct PlatformOptions {
     std::string resourceRoot;
@@ -62,6 +63,7 @@ class Platform {
     TextInput& textInput() { return textInput_; }
     Journal& journal() { return journal_; }
     HttpClient& http() { return *http_; }
+    UrlOpener& urlOpener() { return *urlOpener_; }
     NativeBridge& bridge() { return bridge_; }
     // The host side of the bridge on the desktop, installed at start.
     DesktopHost& desktopHost() { return *desktopHost_; }
@@ -76,8 +78,9 @@ class Platform {
     void step(double dt);
 
   private:
-    // Clears what an earlier run left half-written; says once when nothing can be stored.
-    void checkDataFolder();
+    // Clears what an earlier run left half-written; says once when nothing can
+    // be stored, and returns whether something can.
+    bool checkDataFolder();
 
     std::unique_ptr<Backend> backend_;
     PlatformOptions options_;
@@ -101,6 +104,7 @@ class Platform {
     // After the services it uses, so requests in flight end before they go.
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<DesktopHost> desktopHost_;
+    std::unique_ptr<UrlOpener> urlOpener_;
 };
 
 }  // namespace stage

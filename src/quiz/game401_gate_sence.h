@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
@@ -29,10 +30,16 @@ class Game401GateSence : public ChoiceListSence {
     void chooseItem(int index) override;
 
   private:
-    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3 };
+    enum CardTag { kNumberTag = 1, kTitleTag = 2, kAuthorTag = 3, kPictureTag = 4, kDoneTag = 5 };
 
     void addPoemList();
     std::shared_ptr<stage::Widget> emptyCard();
+    stage::Vec2 titlePlace() const;
+    stage::Vec2 authorPlace() const;
+    void fitCardTexts(const stage::Widget& item, const stage::Label& number, stage::Label& title,
+                      stage::Label& author);
 
     stage::Size cardSize_;
+    // The poems solved once, by the learning record: their cards carry the done mark.
+    std::set<int> solved_;
 };

@@ -1,7 +1,10 @@
 #include "quiz/game_sence401_study.h"
 
+#include <algorithm>
+
 #include "app/game_util.h"
 #include "app/screen_routes.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
@@ -16,6 +19,10 @@ const Color3B kBlue(146, 233, 254);
 // Rows lie 60 design units apart.
 constexpr float kRowStep = 60;
 const float kRowFontSizes[RowPlayback::kRows] = {70, 60, 66, 66, 66, 66};
+// A long row gives way down to this size, centred where it was, this many
+// design points clear of the window's edge and of the buttons' column.
+constexpr float kRowFloor = 44;
+constexpr float kRowGap = 4;
 // Row recordings: "game401_shi_" + poem + part + ".mp3".
 const char* const kRecordingParts[RowPlayback::kRows] = {"_title",    "_author",   "_content1",
                                                          "_content2", "_content3", "_content4"};
@@ -61,6 +68,7 @@ void GameSence401Study::initData() {
     number->setColor(Color3B(255, 255, 255));
     addRows();
     addButtons();
+    fitRows();
 }
 
 void GameSence401Study::addRows() {
@@ -87,6 +95,20 @@ void GameSence401Study::addRows() {
         setColorBlue(rows_[size_t(r - 1)]);
     };
     playback_.setRows(std::move(rows));
+}
+
+void GameSence401Study::fitRows() {
+    const float gap = kRowGap * W / kDesignWidth;
+    float column = W;
+    for (Sprite* b : {prevButton_, playButton_, nextButton_, backButton_}) {
+        column = std::min(column, b->getBoundingBox().minX());
+    }
+    for (Label* row : rows_) {
+        const float x = row->getPositionX();
+        const float half = std::min(x - gap, column - gap - x);
+        const Rect box = row->getBoundingBox();
+        fitText(*row, {Rect(x - half, box.minY(), 2 * half, box.size.height), kRowFloor, false});
+    }
 }
 
 void GameSence401Study::addButtons() {

@@ -39,6 +39,8 @@ class GameSence401Study : public Screen {
   private:
     void addRows();
     void addButtons();
+    // Each row clear of the window's edge and of the buttons.
+    void fitRows();
     void openStudy(int poem, stage::TransitionKind kind);
 
     std::array<stage::Label*, RowPlayback::kRows> rows_{};

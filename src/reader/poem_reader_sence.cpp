@@ -2,9 +2,14 @@
 
 #include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/line_times.h"
 #include "reader/result_walk.h"
+#include "reader/text_panel.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -41,6 +46,27 @@ std::shared_ptr<Label> PoemReaderSence::makeAreaLabel(const std::string& text, f
     return label;
 }
 
+PoemArea& PoemReaderSence::addPoemArea(std::vector<std::string> lines, Vec2 lowerLeft, Size view,
+                                       Size content, float fontSize, Size box) {
+    poemArea_.build(this, lowerLeft, view, content, W / kDesignWidth, H / kDesignHeight,
+                    makeAreaLabel("", fontSize, box, TextHAlign::Center), std::move(lines));
+    return poemArea_;
+}
+
+ScrollView* PoemReaderSence::addCommentaryArea(const std::string& text, Vec2 lowerLeft, Size view,
+                                               Size content, float fontSize, Size box,
+                                               Label** label) {
+    auto made = makeAreaLabel(text, fontSize, box, TextHAlign::Left);
+    Label* shown = made.get();
+    ScrollView* area = addTextPanel(this, lowerLeft, view, content, W / kDesignWidth,
+                                    H / kDesignHeight, std::move(made));
+    fitTextPanelToText(area, shown);
+    if (label) {
+        *label = shown;
+    }
+    return area;
+}
+
 void PoemReaderSence::resetPlayback() {
     playType_ = Platform::get().settings().getIntegerForKey(collection_.playTypeKey, 0);
     navigationArmed_ = true;
@@ -73,6 +99,13 @@ void PoemReaderSence::addControls() {
 
     recitation_.attach(this, playPicture_, slider, timeLabel_);
     recitation_.setEndHandler([this] { onRecitationEnded(); });
+    poemArea_.setLineStarts(recitedLineStarts(recitationFile()));
+
+    // Above the title, clear of both readers' texts.
+    auto favourite = makeFavouriteButton({recordCollection(), poemNumber()});
+    favourite->setPosition(at(90, 93.5f));
+    applyScale(favourite.get(), 0.8f);
+    add(std::move(favourite), 2);
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
@@ -83,6 +116,7 @@ Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollectio
 
 void PoemReaderSence::periodic(float) {
     recitation_.tick();
+    poemArea_.follow(recitation_.position());
 }
 
 void PoemReaderSence::updateTimeLabel(float current, float total) {
@@ -90,6 +124,8 @@ void PoemReaderSence::updateTimeLabel(float current, float total) {
 }
 
 void PoemReaderSence::onRecitationEnded() {
+    const Collection collection = recordCollection();
+    recordEvent({collection, poemNumber()}, collection, EventKind::Heard);
     switch (playType_) {
         case kLoopOne:
             fadeTo(sceneFor(collection_.reader, poemNumber()));
@@ -164,6 +200,9 @@ bool PoemReaderSence::onTouchBegan(Touch* touch, Event* event) {
 void PoemReaderSence::keyback() {
     GameUtil::playButtonEffect();
     recitation_.stop();
+    if (return_route::goBack(collection_.reader)) {
+        return;
+    }
     fadeTo(sceneFor(collection_.search));
 }
 

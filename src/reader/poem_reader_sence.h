@@ -5,8 +5,10 @@
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "reader/poem_area.h"
 #include "reader/reader_collection.h"
 #include "reader/recitation.h"
+#include "record/poem_ref.h"
 
 // What the two poem readers share below their texts: the recitation with its
 // slider and time line, the back / previous / play-pause / next / settings
@@ -23,12 +25,17 @@ class PoemReaderSence : public Screen {
     void changeToPrevSence();
     void updateTimeLabel(float current, float total);
 
+    const Recitation& recitation() const { return recitation_; }
+    const PoemArea& poemArea() const { return poemArea_; }
+
   protected:
     explicit PoemReaderSence(const ReaderCollection& collection);
 
     // The class-level number of the poem shown.
     virtual int poemNumber() const = 0;
     virtual std::string recitationFile() const = 0;
+    // The collection the poem belongs to in the learning record.
+    virtual Collection recordCollection() const = 0;
     // The stored criteria's search, run anew: the poem numbers in list order.
     virtual std::vector<int> storedResult() = 0;
 
@@ -38,9 +45,23 @@ class PoemReaderSence : public Screen {
     std::shared_ptr<stage::Label> makeAreaLabel(const std::string& text, float fontSize,
                                                 stage::Size box, stage::TextHAlign align) const;
 
+    // The poem area, its lower-left corner at `lowerLeft` (window points):
+    // `lines` one under another in "Arial" at `fontSize`, centred in a
+    // top-aligned `box` that grows to the text; `view` and `content` in design
+    // units. It lights the line recited.
+    PoemArea& addPoemArea(std::vector<std::string> lines, stage::Vec2 lowerLeft, stage::Size view,
+                          stage::Size content, float fontSize, stage::Size box);
+    // A commentary page's area: as tall as its text, at least its view. The
+    // area and its label (into `label` when given) belong to this screen's
+    // scene graph and live as long as the screen.
+    stage::ScrollView* addCommentaryArea(const std::string& text, stage::Vec2 lowerLeft,
+                                         stage::Size view, stage::Size content, float fontSize,
+                                         stage::Size box, stage::Label** label = nullptr);
+
     // Play mode from the store, navigation armed.
     void resetPlayback();
-    // The slider, the empty time line and the bar pictures, the pause picture showing.
+    // The slider, the empty time line and the bar pictures, the pause picture
+    // showing, and the favourite toggle in the top right corner.
     void addControls();
 
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
@@ -48,6 +69,7 @@ class PoemReaderSence : public Screen {
 
     const ReaderCollection& collection_;
     Recitation recitation_;
+    PoemArea poemArea_;
     int playType_ = 0;
     bool navigationArmed_ = true;
     stage::Color3B textColor_ = stage::Color3B::black();

@@ -79,7 +79,10 @@ void PoemSearchSence::showResults() {
 }
 
 void PoemSearchSence::jumpToStoredPosition() {
-    int stored = settings().getIntegerForKey(collection_.reader.positionKey, 1);
+    // A position off the list (by at most one either side) has no item: the list stays at its
+    // start.
+    int stored =
+        settings().getIntegerInRange(collection_.reader.positionKey, 1, 0, int(resultCount()) + 1);
     resultList_->jumpToItem(stored - 1, kMiddle, kMiddle);
 }
 

@@ -99,6 +99,10 @@ void Recitation::tick() {
     }
 }
 
+float Recitation::position() const {
+    return clipId_ == kNoClip ? -1.0f : clips().getCurrentTime(clipId_);
+}
+
 void Recitation::updateTimeLabel(float current, float total) {
     timeLabel_->setString(timeLine(current, total));
 }

@@ -43,6 +43,9 @@ class Recitation {
     // "mm:ss / mm:ss" into the time label.
     void updateTimeLabel(float current, float total);
 
+    // Where the clip is, in seconds, also while paused; negative when no clip is on.
+    float position() const;
+
     int clipId() const { return clipId_; }
     bool finished() const { return finished_; }
     float duration() const { return duration_; }

@@ -8,16 +8,17 @@ std::optional<int> wrappedPosition(int count, int current, int step) {
         return std::nullopt;
     }
     if (step > 0) {
-        return count < current + 1 || current < 0 ? 1 : current + 1;
+        return current >= count || current < 0 ? 1 : current + 1;
     }
-    return current - 1 < 1 || current - 1 > count ? count : current - 1;
+    return current < 2 || current - 1 > count ? count : current - 1;
 }
 
 std::optional<int> stepThroughResult(const std::vector<int>& ids, const std::string& positionKey,
                                      int step) {
     auto& settings = stage::Platform::get().settings();
+    const int count = int(ids.size());
     std::optional<int> target =
-        wrappedPosition(int(ids.size()), settings.getIntegerForKey(positionKey, 1), step);
+        wrappedPosition(count, settings.getIntegerInRange(positionKey, 1, 0, count + 1), step);
     if (!target) {
         return std::nullopt;
     }

@@ -37,7 +37,13 @@ void fitTextPanel(ScrollView* panel, Label* label, float minBoxHeight) {
     scrollTextPanelToTop(panel);
 }
 
+void fitTextPanelToText(ScrollView* panel, Label* label) {
+    fitTextPanel(panel, label, panel->getContentSize().height / label->getScaleY());
+}
+
 void scrollTextPanelToTop(ScrollView* panel) {
+    // A flick still coasting would carry the new text on past the top.
+    panel->stopScrolling();
     float hidden = panel->getInnerContainerSize().height - panel->getContentSize().height;
     panel->setInnerContainerPosition(Vec2(0, -std::max(0.0f, hidden)));
 }

@@ -6,6 +6,7 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -16,7 +17,7 @@ namespace {
 const Size kRowSize(400, 60);
 const Color3B kItemColor{1, 130, 198};
 const char* const kItemFont = "fonts/huawenyuanti.ttf";
-enum RowTag { kRowButton = 1, kRowNumber = 2, kRowTitle = 3 };
+enum RowTag { kRowButton = 1, kRowNumber = 2, kRowTitle = 3, kRowDone = 4 };
 
 // A label at the row's half height, its left edge at `xRatio` of the row.
 void addRowLabel(Widget* row, float fontSize, float xRatio, int tag) {
@@ -43,6 +44,7 @@ bool Game51GateSence::init() {
     addBackground("game51_gatebg.png");
     addBackButton();
     addSprite("game51_gate_listbg.png", 50, 50, 0.7f);
+    recited_ = gamePoemsDone(Collection::Trainer, kPoems, &PoemProgress::recited);
     addPoemList();
     centreItem(itemNo);
     registerListeners();
@@ -71,6 +73,10 @@ std::shared_ptr<Widget> Game51GateSence::poemRow(ssize_t index, std::shared_ptr<
         row->addChild(std::move(button), 0, kRowButton);
         addRowLabel(row.get(), 40, 0.88f, kRowNumber);
         addRowLabel(row.get(), 50, 0.05f, kRowTitle);
+        auto done = Sprite::create("mark_done.png");
+        done->setScale(0.45f);
+        done->setPosition(Vec2(kRowSize.width * 0.78f, kRowSize.height / 2));
+        row->addChild(std::move(done), 1, kRowDone);
     }
     int poem = int(index) + 1;
     if (auto* number = dynamic_cast<Label*>(row->getChildByTag(kRowNumber))) {
@@ -79,6 +85,7 @@ std::shared_ptr<Widget> Game51GateSence::poemRow(ssize_t index, std::shared_ptr<
     if (auto* title = dynamic_cast<Label*>(row->getChildByTag(kRowTitle))) {
         title->setString(text(formatInto(nameBuffer_, "%s%d%s", "game51_shi_", poem, "_title")));
     }
+    row->getChildByTag(kRowDone)->setVisible(recited_.count(poem) != 0);
     return row;
 }
 

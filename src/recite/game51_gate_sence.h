@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "app/choice_list_sence.h"
 #include "platform/ui/list_view.h"
@@ -30,4 +31,7 @@ class Game51GateSence : public ChoiceListSence {
     void addPoemList();
     // Poem index + 1's row, made new or refilled from a recycled one.
     std::shared_ptr<stage::Widget> poemRow(ssize_t index, std::shared_ptr<stage::Widget> reuse);
+
+    // The poems recited once, by the learning record: their rows carry the done mark.
+    std::set<int> recited_;
 };

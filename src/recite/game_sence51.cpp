@@ -1,13 +1,20 @@
 #include "recite/game_sence51.h"
 
+#include <algorithm>
+
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
+#include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/scroll_view.h"
 #include "recite/poem_rows.h"
+#include "recite/syllable_fit.h"
+#include "record/favourite_button.h"
+#include "record/the_record.h"
 
 using namespace stage;
 
@@ -19,6 +26,13 @@ namespace {
 const char* const kRowParts[RowPlayback::kRows] = {"_title",    "_author",   "_content1",
                                                    "_content2", "_content3", "_content4"};
 const Color3B kPinyinColor{0, 112, 243};
+// Smallest sizes the pinyin and the poem number give way to, and the design
+// points kept between two syllables.
+constexpr float kPinyinFloor = 24, kNumberFloor = 24;
+constexpr float kSyllableGap = 4;
+// The board's dark band: 24 of its pixels, 4 below its top edge (above
+// it the picture is clear).
+constexpr float kBandTop = 4, kBandHeight = 24;
 
 float rowY(float top, int row) {
     return top - 10 * float(row - 1);
@@ -43,6 +57,8 @@ bool GameSence51::init() {
         buildRow(r);
     }
     buildButtons();
+    recordPoem_ = recordPoemOfGame(Collection::Trainer, id);
+    addFavouriteButton();
     connectPlayback();
     buildDescription();
     registerListeners();
@@ -62,13 +78,25 @@ void GameSence51::buildBoard() {
     addBackground("game51_gamebg.png");
     Sprite* board = addSprite("game51_game_shi_bg.png", 50, 56, 1);
     board->setScale(W / kDesignWidth * 1.6f, H / kDesignHeight * 1.2f);
-    addLabel(formatInto(nameBuffer_, "%d", id), "fonts/huawenyuanti.ttf", 30, 51.5f, 88, 0.5f);
+    Label* number =
+        addLabel(formatInto(nameBuffer_, "%d", id), "fonts/huawenyuanti.ttf", 30, 51.5f, 88, 0.5f);
     for (int r = 1; r <= RowPlayback::kRows; ++r) {
         auto row = Sprite::createWithTexture(rowTexture_);
         row->setPosition(at(51.5f, rowY(82, r)));
         row->setScale(W / kDesignWidth * 0.83f, H / kDesignHeight * 0.5f);
         rowBackgrounds_[size_t(r - 1)] = add(std::move(row));
     }
+    fitNumber(*board, *number);
+}
+
+// On the band, above the title's row, which is drawn over it.
+void GameSence51::fitNumber(const Sprite& board, Label& number) {
+    const Rect inside = panelInterior(board);
+    const float top = board.getBoundingBox().maxY();
+    const float bandBottom = top - (kBandTop + kBandHeight) * board.getScaleY();
+    const float bottom = std::max(bandBottom, rowBackgrounds_[0]->getBoundingBox().maxY());
+    fitText(number,
+            {Rect(inside.minX(), bottom, inside.size.width, top - bottom), kNumberFloor, false});
 }
 
 // Each of the two lines is placed by its own count, so a syllable lies over
@@ -82,9 +110,17 @@ void GameSence51::buildRow(int row) {
     }
     std::map<int, std::string> syllables = getRowPyMap(row);
     int p = int(syllables.size());
+    std::vector<Label*> labels;
     for (const auto& [k, syllable] : syllables) {
-        addLabel(syllable, "Arial", 36, getWidthPercent(row, p, k), rowY(84.5f, row), 0.5f)
-            ->setTextColor(kPinyinColor);
+        Label* l =
+            addLabel(syllable, "Arial", 36, getWidthPercent(row, p, k), rowY(84.5f, row), 0.5f);
+        l->setTextColor(kPinyinColor);
+        labels.push_back(l);
+    }
+    // A count the layout has no places for stacks every syllable at 0 %: nothing to fit.
+    if (getWidthPercent(row, p, 1) > 0) {
+        fitSyllables(labels, rowBackgrounds_[size_t(row - 1)]->getBoundingBox(),
+                     kSyllableGap * W / kDesignWidth, kPinyinFloor);
     }
 }
 
@@ -109,9 +145,29 @@ void GameSence51::connectPlayback() {
     rows.light = [this](int row) {
         resetColor();
         setColorLight(rowBackgrounds_[size_t(row - 1)]);
+        notePlayedRow(row);
     };
     playback_.setRows(std::move(rows));
+    playback_.setRoundEndHandler(
+        [this] { recordEvent(recordPoem_, Collection::Trainer, EventKind::Heard); });
     playback_.setButton({startButton_, startTexture_, pauseTexture_});
+}
+
+// Top right, beside the poem number, clear of the board's rows.
+void GameSence51::addFavouriteButton() {
+    auto button = makeFavouriteButton(recordPoem_);
+    button->setPosition(at(88, 93));
+    applyScale(button.get(), 0.8f);
+    add(std::move(button), 2);
+}
+
+// Every row played once in this visit: the poem was recited.
+void GameSence51::notePlayedRow(int row) {
+    playedRows_.insert(row);
+    if (!recited_ && int(playedRows_.size()) == RowPlayback::kRows) {
+        recited_ = true;
+        recordEvent(recordPoem_, Collection::Trainer, EventKind::Recited);
+    }
 }
 
 void GameSence51::buildDescription() {
@@ -255,6 +311,9 @@ void GameSence51::keyback() {
     leaving_ = true;
     GameUtil::playButtonEffect();
     unschedule("periodic");
+    if (return_route::goBack(Route::GameSence51)) {
+        return;
+    }
     Platform::get().director().replaceScene(sceneFor(Route::Game51Gate, id),
                                             TransitionKind::FadeDownTiles, 1.0f);
 }

@@ -3,11 +3,13 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/row_playback.h"
 #include "app/screen.h"
+#include "record/poem_ref.h"
 
 namespace stage {
 class Texture;
@@ -54,9 +56,12 @@ class GameSence51 : public Screen {
   private:
     void loadTextures();
     void buildBoard();
+    void fitNumber(const stage::Sprite& board, stage::Label& number);
     void buildRow(int row);
     void buildButtons();
     void connectPlayback();
+    void addFavouriteButton();
+    void notePlayedRow(int row);
     void buildDescription();
     std::string descriptionText();
     std::string rowKey(int row, const char* suffix);
@@ -75,6 +80,10 @@ class GameSence51 : public Screen {
     stage::Sprite* nextButton_ = nullptr;
     stage::Sprite* prevButton_ = nullptr;
     RowPlayback playback_;
+    // The poem in the learning record, and the rows played since the screen opened.
+    PoemRef recordPoem_;
+    std::set<int> playedRows_;
+    bool recited_ = false;
     // Set once the screen has asked to be replaced; later touches do nothing.
     bool leaving_ = false;
 };

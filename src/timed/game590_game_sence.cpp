@@ -1,6 +1,7 @@
 #include "timed/game590_game_sence.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/game_util.h"
 #include "app/screen_routes.h"
@@ -9,6 +10,7 @@
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "record/the_record.h"
 #include "timed/timed_levels.h"
 
 using namespace stage;
@@ -36,8 +38,9 @@ bool Game590GameSence::init() {
         return false;
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_game.mp3", false);
-    points_ = settings().getIntegerForKey(kPointsKey, 500);
-    finishedCount_ = settings().getIntegerForKey(kFinishedKey, 0);
+    points_ = settings().getIntegerInRange(kPointsKey, 500, 0, INT_MAX);
+    finishedCount_ = settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
+    recordPoem_ = recordPoemOfGame(Collection::Timed, id);
     readLine();
     initTiShiPos();
     buildLayout();
@@ -137,6 +140,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
     }
     won_ = true;
     ended_ = true;
+    recordEvent(recordPoem_, Collection::Timed, EventKind::Won, id);
     if (id > finishedCount_) {
         settings().setIntegerForKey(kFinishedKey, id);
     }
@@ -145,7 +149,7 @@ void Game590GameSence::showIsRightCallback(Node* picture) {
 }
 
 void Game590GameSence::showResult(bool won) {
-    addSprite("game590_resultbg.png", 50, 50, 1, 3);
+    coverWindow(addSprite("game590_resultbg.png", 50, 50, 1, 3));
     Sprite* seal = addSprite(won ? "game590_img_win.png" : "game590_img_lose.png", 50, 35, 1, 3);
     auto shrink = ScaleBy::create(0.5f, 0.1f);
     seal->runAction(Sequence::create(RotateBy::create(0.9f, 360), shrink, shrink->reverse()));
@@ -167,12 +171,12 @@ void Game590GameSence::playPointAnimam(float x0, float y0, float x1, float y1, b
 void Game590GameSence::playPointAnimamFinishCallback(Node* picture) {
     int amount = picture->getTag();
     picture->removeFromParent();
+    // Points stay within 0 … INT_MAX: a full purse gains nothing more.
     if (amount == kWinReward) {
-        points_ += kWinReward;
+        points_ = points_ > INT_MAX - kWinReward ? INT_MAX : points_ + kWinReward;
     } else if (amount == kHelpPrice) {
-        points_ -= kHelpPrice;
+        points_ = std::max(points_ - kHelpPrice, 0);
     }
-    points_ = std::max(points_, 0);
     GameUtil::playEffect("game590_money.mp3");
     updatePointLabel(points_);
     settings().setIntegerForKey(kPointsKey, points_);

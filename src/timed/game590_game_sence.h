@@ -6,6 +6,7 @@
 
 #include "app/screen.h"
 #include "platform/scene/progress_timer.h"
+#include "record/poem_ref.h"
 
 // One level of the timed game: complete a line of verse from a grid of 25
 // candidate characters within 300 seconds. Two characters are given as
@@ -118,6 +119,8 @@ class Game590GameSence : public Screen {
     int secondsLeft_ = kTimeLimit;
     int tickCounter_ = 0;
     bool won_ = false;
+    // The level's poem in the learning record.
+    PoemRef recordPoem_;
     bool ended_ = false;
     bool checking_ = false;
     // The time ran out while a complete line awaited its verdict: the verdict

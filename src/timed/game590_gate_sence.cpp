@@ -2,11 +2,13 @@
 
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
+#include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "record/the_record.h"
 #include "timed/page.h"
 #include "timed/timed_levels.h"
 
@@ -34,7 +36,9 @@ bool Game590GateSence::init() {
         return false;
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_gate.mp3", false);
-    finishedCount_ = Platform::get().settings().getIntegerForKey(kFinishedKey, 0);
+    finishedCount_ =
+        Platform::get().settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
+    wonLevels_ = theRecord().wonLevels();
     addBackground("game590_gatebg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
     initCurrentPageObj();
@@ -69,6 +73,10 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
     if (open) {
         Label* number = addLabel(formatInto(nameBuffer_, "%d", level), "Arial", 54, x, y, 0.5f);
         number->setTextColor(Color3B::black());
+    }
+    // Levels up to the highest won were each won to be passed.
+    if (level <= finishedCount_ || wonLevels_.count(level)) {
+        addSprite("mark_done.png", x + 5.5f, y + 3, 0.6f);
     }
 }
 
@@ -121,5 +129,9 @@ void Game590GateSence::chooseLevel(const Sprite* icon) {
 }
 
 void Game590GateSence::keyback() {
+    if (return_route::goBack(Route::Game590Gate)) {
+        GameUtil::playButtonEffect();
+        return;
+    }
     backToGate(TransitionKind::Fade);
 }

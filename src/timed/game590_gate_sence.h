@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/screen.h"
@@ -41,6 +42,8 @@ class Game590GateSence : public Screen {
     void chooseLevel(const stage::Sprite* icon);
 
     int finishedCount_ = 0;
+    // The levels the learning record holds as won.
+    std::set<int> wonLevels_;
     stage::Sprite* backButton_ = nullptr;
     stage::Sprite* prevButton_ = nullptr;
     stage::Sprite* nextButton_ = nullptr;

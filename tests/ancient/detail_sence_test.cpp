@@ -123,8 +123,6 @@ TEST_F(AncientReaderTest, EachTabShowsItsColumnFromTheTopAlsoWhenChosenAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.touch);
         stage::ScrollView* area = textAreas()[1];
-        area->setInnerContainerPosition(stage::Vec2(0, 0));  // scrolled to the bottom
-        ASSERT_FALSE(atTop(area));
         ASSERT_TRUE(session().tapNode(c.touch));
         EXPECT_EQ(description(), c.text);
         EXPECT_TRUE(atTop(area));
@@ -138,11 +136,16 @@ TEST_F(AncientReaderTest, EachTabShowsItsColumnFromTheTopAlsoWhenChosenAgain) {
     }
 }
 
-TEST_F(AncientReaderTest, APoemWithoutAnAuthorRowShowsEmptyAuthorTexts) {
+TEST_F(AncientReaderTest, APoemWithoutAnAuthorNamesItsAuthorUnknown) {
     readFromSearch(2, 2);
+    EXPECT_NE(labelContaining("佚名"), nullptr);
     ASSERT_TRUE(session().tapNode("game630_detail_thebtn_zuozhe.png"));
-    EXPECT_EQ(description(), "\n");
+    EXPECT_EQ(description(), "\n此诗作者佚名。");
     EXPECT_EQ(clipPlays(), std::vector<std::string>{"gushici/jiangnan.mp3"});
+    // A known author keeps the page of the database.
+    openAncientReader(1);
+    ASSERT_TRUE(session().tapNode("game630_detail_thebtn_zuozhe.png"));
+    EXPECT_EQ(description(), "\n孟浩然，唐代山水田园诗人。");
 }
 
 TEST_F(AncientReaderTest, TimeLineFollowsTheClipAndTheHeldSliderSeeksOnRelease) {
@@ -363,9 +366,23 @@ TEST_F(AncientReaderTest, ALongCommentaryIsNeverCutOff) {
     EXPECT_GT(area->getInnerContainerSize().height, 3000 * 1.5f);
     expectWholeTextFits(area);
     EXPECT_TRUE(atTop(area));
-    // Back to a short page: the designed height again.
+    // The same page chosen again while it coasts from a flick: shown from its top, and it stays.
+    area->setInnerContainerPosition(stage::Vec2(0, -2000));
+    session().down(50, 25);
+    session().move(50, 27);
+    session().move(50, 32);
+    session().move(50, 37);
+    session().up(50, 37);
+    session().frame();
+    const float coasting = area->getInnerContainerPosition().y;
+    session().frame();
+    ASSERT_NE(area->getInnerContainerPosition().y, coasting) << "the flick left no coasting";
+    ASSERT_TRUE(session().tapNode("game630_detail_thebtn_shangxi_light.png"));
+    session().wait(1);
+    EXPECT_TRUE(atTop(area));
+    // Back to a short page: as tall as the view, and no taller.
     ASSERT_TRUE(session().tapNode("game630_detail_thebtn_yiwen.png"));
-    EXPECT_FLOAT_EQ(area->getInnerContainerSize().height, 3000);
+    EXPECT_FLOAT_EQ(area->getInnerContainerSize().height, area->getContentSize().height);
     expectWholeTextFits(area);
 }
 

@@ -179,7 +179,8 @@ TEST_F(AncientLayoutTest, TheReaderAboveItsBar) {
     };
     const Area areas[] = {
         {7.5f, 47, {410, 200}, 49, {820, 1600}, stage::TextHAlign::Center},
-        {10.5f, 21, {380, 190}, 36, {760, 6000}, stage::TextHAlign::Left},
+        // A short page: its box as tall as the view (190 design points at half size).
+        {10.5f, 21, {380, 190}, 36, {760, 380}, stage::TextHAlign::Left},
     };
     auto views = textAreas();
     ASSERT_EQ(views.size(), 2u);

@@ -39,7 +39,7 @@ class AncientSearchTest : public AncientFixture {
 
 const Rows kAll = {
     {"春晓", "孟浩然"},
-    {"江南", ""},
+    {"江南", "佚名"},  // no author row: named unknown
     {"静夜思", "李白"},
     {"十二字节", "测试作者"},
     {"十三字节!", "测试作者"},

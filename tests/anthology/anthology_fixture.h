@@ -121,6 +121,19 @@ class AnthologyFixture : public AppFixture {
         return l ? l->getString() : "";
     }
 
+    // A point on the reader's progress slider at `ratio` of its track, in
+    // percent of the window as the touch phases take it.
+    stage::Vec2 onSlider(float ratio) {
+        auto* slider = firstOf<stage::Slider>();
+        if (!slider) {
+            return stage::Vec2(-1, -1);
+        }
+        stage::Rect box = slider->worldBoundingBox();
+        stage::Size win = platform().director().getWinSize();
+        return stage::Vec2((box.origin.x + box.size.width * ratio) / win.width * 100,
+                           (box.origin.y + box.size.height / 2) / win.height * 100);
+    }
+
     template <class T>
     T* firstOf() {
         T* found = nullptr;

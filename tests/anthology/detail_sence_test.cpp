@@ -98,12 +98,8 @@ TEST_F(AnthologyReaderTest, SliderHeldStopsFollowingAndSeeksOnRelease) {
     session().wait(0.5);
     auto* slider = firstOf<Game120SliderEx>();
     ASSERT_NE(slider, nullptr);
-    stage::Rect box = slider->worldBoundingBox();
-    stage::Size win = platform().director().getWinSize();
-    auto xPercent = [&](float ratio) {
-        return (box.origin.x + box.size.width * ratio) / win.width * 100;
-    };
-    float yPercent = (box.origin.y + box.size.height / 2) / win.height * 100;
+    auto xPercent = [&](float ratio) { return onSlider(ratio).x; };
+    float yPercent = onSlider(0).y;
     float thumb = float(slider->getPercent()) / 100;
     session().down(xPercent(thumb), yPercent);
     session().move(xPercent(0.5f), yPercent);

@@ -158,3 +158,55 @@ TEST_F(StartupTest, AnUnwritableDataFolderIsSaidOnceAndTheAppStillRuns) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("cannot write in the data folder '/proc/'"), std::string::npos) << err;
 }
+
+TEST_F(StartupTest, WithoutItsTextsTheAppSaysSoOnceAndConsentStillWorks) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const std::string& p) { fs::remove(p); }, "is missing"},
+        {"not a property list",
+         [](const std::string& p) { stage::FileUtils::writeFile(p, "<plist><dict><key>"); },
+         "is not a readable property list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir resources;
+        fs::copy(fixtureDir(), resources.path(), fs::copy_options::recursive);
+        const std::string plist = resources.file("strings.plist");
+        c.damage(plist);
+        testing::internal::CaptureStderr();
+        AppSession& s = start(resources.path());
+        ASSERT_TRUE(waitForScreen("MenuSence"));
+        DatabaseCopy::waitUntilFinished();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("'" + plist + "' " + c.said), std::string::npos) << err;
+        // The first start's question shows its buttons, and they answer it.
+        ASSERT_TRUE(s.tapNode("yszc_btn_cancel.png"));
+        ASSERT_TRUE(s.tapNode("yszc_btn_second_ok.png"));
+        EXPECT_EQ(s.findTouchableNode("yszc_btn_second_ok.png"), nullptr);
+        EXPECT_EQ(settings().getIntegerForKey("appUseTime_new", -1), 1);
+        s.tap(50, 15);
+        EXPECT_TRUE(waitForScreen("GateSence"));
+        stop();
+        fs::remove_all(data().path());
+        fs::create_directories(data().path());
+    }
+}
+
+TEST_F(StartupTest, AMissingPackagedDatabaseIsSaidOnFirstStart) {
+    TempDir resources;
+    fs::copy(fixtureDir(), resources.path(), fs::copy_options::recursive);
+    fs::remove(resources.file("gushici.db"));
+    testing::internal::CaptureStderr();
+    startToMenu(resources.path());
+    DatabaseCopy::waitUntilFinished();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("'" + resources.file("gushici.db") + "' is missing"), std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::exists(data().file("velmora_v3.db")));
+}

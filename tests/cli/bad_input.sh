@@ -33,6 +33,23 @@ expect nul-script-line "script:1: the line holds a NUL byte" -- --headless --res
 expect huge-clock "--clock wants" -- --headless --resources "$resources" --data "$work/d" --clock 1e19
 expect endless-wait "script:1: wait wants at most 3600" -- --headless --resources "$resources" --data "$work/d" --script <(printf 'wait 1000000000\n')
 
+# Focus on a box nobody could type into: the comment box while its post waits
+# on a server that takes the post and never answers.
+python3 -c '
+import socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+open(sys.argv[1] + ".tmp", "w").write(str(s.getsockname()[1]))
+import os; os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+held = []
+while True:
+    held.append(s.accept()[0])
+' "$work/port" &
+silent=$!
+trap 'kill $silent 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+printf 'wait 1\ntapnode yszc_btn_ok.png\ntapnode comment_showbtn.png\nwait 1.2\nfocus 请输入内容\ntype x\ntapnode comment_btn_commit.png\nfocus 请输入内容\n' >"$work/disabled.script"
+VELMORA_FEEDBACK_URL="http://127.0.0.1:$(cat "$work/port")" expect focus-disabled-box "script:8: the edit box '请输入内容' is disabled" -- --headless --resources "$resources" --data "$work/d2" --script "$work/disabled.script"
+
 # The lines before a malformed one have run when it stops the script.
 printf 'dump %s\nexplode\n' "$work/before.json" >"$work/late.script"
 expect late-bad-line "script:2: unknown command" -- --headless --resources "$resources" --data "$work/d" --script "$work/late.script"

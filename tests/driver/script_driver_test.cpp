@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/node_query.h"
 #include "driver/script_runner.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/ui/edit_box.h"
 #include "support/app_fixture.h"
 
 TEST(ScriptParseTest, MalformedLinesStopWithTheirLineNumber) {
@@ -195,4 +197,25 @@ TEST_F(ScriptRunTest, DumpShowsLoadingThenMenuWithTheClockAndSettings) {
     EXPECT_NE(second.find("\"screen\":\"MenuSence\""), std::string::npos);
     EXPECT_NE(second.find("\"time\":1,\"clock\":1767225601,"), std::string::npos);
     EXPECT_NE(second.find("\"op\":\"preload\",\"file\":\"ef_btn.mp3\""), std::string::npos);
+}
+
+// Overlong forms of "/" and of a newline, typed into the anthology's search
+// box: neither reaches the text, and the box keeps the focus.
+TEST_F(ScriptRunTest, TypedOverlongBytesAreNoCharacters) {
+    std::string error;
+    const std::string script =
+        "wait 3\ntapnode yszc_btn_ok.png\nwait 1\ntapnode btn_start1.png\n"
+        "wait 1.5\ntapnode gatebg_1.png\nwait 1.5\nfocus 3\n"
+        "type A\xC0\xAF"
+        "B\n"
+        "type \xC0\x8A\n"
+        "type C\n";
+    ASSERT_EQ(run(script, error), 0) << error;
+    std::vector<std::string> texts;
+    node_query::forEach(session_->platform().director().getRunningScene(), [&](stage::Node& n) {
+        if (auto* box = dynamic_cast<stage::EditBox*>(&n); box && !box->getText().empty()) {
+            texts.push_back(box->getText());
+        }
+    });
+    EXPECT_EQ(texts, std::vector<std::string>{"ABC"});
 }

@@ -4,20 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "data/text_helpers.h"
 #include "feedback/feedback_server.h"
 #include "form_fixture.h"
+#include "platform/scene/label.h"
 #include "platform/system/http_form.h"
+#include "platform/system/text_store.h"
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) {
-        text.replace(p, from.size(), to);
-    }
-    return text;
-}
 
 class FeedbackRequestTest : public FormFixture {};
 
@@ -108,6 +104,7 @@ TEST_F(FeedbackRequestTest, EachFormSendsOnceHoweverOftenItIsConfirmed) {
         size_t before = platform().journal().http.size();
         tapPicture(form.confirm);
         EXPECT_FALSE(confirm->isEnabled());
+        settleRequests();
         EXPECT_TRUE(dialogShown(form));
         // Where the confirm button lies, again and again; and a try to type on.
         for (int i = 0; i < 3; ++i) {
@@ -126,56 +123,106 @@ TEST_F(FeedbackRequestTest, EachFormSendsOnceHoweverOftenItIsConfirmed) {
     }
 }
 
-// How the feedback server can fail to be there.
-enum class Server { Up, Hangs, NotListening };
+// How the feedback server can fail to take a post.
+enum class Failure { NotListening, ErrorStatus, NoAnswer };
 
-struct RoadRun {
-    std::string dump;
-    std::string base;
+struct FailureCase {
+    const char* name;
+    Failure failure;
+    const char* reasonKey;
 };
 
-// One fresh app through the whole feedback road, dumped after the dialog
-// showed and again on the menu it leads back to.
-RoadRun feedbackRoad(Server kind) {
-    HttpTestServer up;
-    HttpTestServer hanging(HttpTestServer::Mode::Hold);
-    std::string base = kind == Server::Up ? up.baseUrl()
-                       : kind == Server::Hangs
-                           ? hanging.baseUrl()
-                           : "http://127.0.0.1:" + std::to_string(unusedLocalPort());
-    ::setenv("VELMORA_FEEDBACK_URL", base.c_str(), 1);
-
-    struct Road : FormFixture {
-        void TestBody() override {}
-        std::string go(Server kind) {
-            openForm(formNamed("CommentSence"));
-            typeIntoBox("反馈 & more");
-            tapPicture("comment_btn_commit.png");
-            if (kind != Server::Hangs) {
-                EXPECT_TRUE(platform().http().waitForIdle(10));
+class FeedbackFailureTest : public FormFixture, public ::testing::WithParamInterface<FailureCase> {
+  protected:
+    std::string text(const std::string& key) { return platform().texts().valueForKey(key); }
+    bool labelShown(const std::string& shown) {
+        for (auto* l : all<stage::Label>()) {
+            if (l->getString() == shown && l->isEffectivelyVisible()) {
+                return true;
             }
-            session().wait(0.5);
-            std::string shown = session().dump();
-            tapPicture("comment_btn_back.png");
-            EXPECT_TRUE(waitForScreen("MenuSence"));
-            std::string after = session().dump();
-            stop();
-            return shown + "\n" + after;
         }
-    } road;
-    return {road.go(kind), base};
+        return false;
+    }
+};
+
+TEST_P(FeedbackFailureTest, EachFormSaysSoKeepsTheTextAndThanksOnlyAfterTheServerTookIt) {
+    const FailureCase& c = GetParam();
+    HttpTestServer erring(HttpTestServer::Mode::Error);
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    const std::string failing = c.failure == Failure::ErrorStatus ? erring.baseUrl()
+                                : c.failure == Failure::NoAnswer
+                                    ? hanging.baseUrl()
+                                    : "http://127.0.0.1:" + std::to_string(unusedLocalPort());
+    for (const auto& form : allForms()) {
+        SCOPED_TRACE(form.name);
+        pointServerAt(failing);
+        openForm(form);
+        platform().http().setTimeouts({300, 600});
+        if (form.hasBox) {
+            typeIntoBox("反馈 & more");
+        }
+        const std::string typed = form.hasBox ? box()->getText() : "";
+        const auto& journal = platform().journal().http;
+        size_t before = journal.size();
+        tapPicture(form.confirm);
+        if (c.failure == Failure::NoAnswer) {
+            EXPECT_FALSE(button(form.confirm)->isEnabled())
+                << "no second post while one is on its way";
+            EXPECT_TRUE(labelShown(text("form_sending")));
+            EXPECT_FALSE(dialogShown(form));
+        }
+        settleRequests();
+
+        std::string reason = text(c.reasonKey);
+        string_replace(reason, "{status}", "503");
+        const std::string said =
+            reason + "\n" + text(form.hasBox ? "form_retry_text" : "form_retry");
+        EXPECT_FALSE(dialogShown(form)) << "no thanks for a post the server did not take";
+        EXPECT_TRUE(labelShown(said)) << said;
+        EXPECT_TRUE(button(form.confirm)->isEnabled());
+        if (form.hasBox) {
+            EXPECT_EQ(box()->getText(), typed);
+            EXPECT_TRUE(box()->isEnabled());
+        }
+        EXPECT_EQ(journal.size(), before + 1);
+
+        // Another try once the server is back: one more post, and now the thanks.
+        pointServerAt(server_->baseUrl());
+        size_t received = server_->requests().size();
+        tapPicture(form.confirm);
+        settleRequests();
+        EXPECT_EQ(journal.size(), before + 2);
+        ASSERT_EQ(server_->requests().size(), received + 1);
+        if (form.hasBox) {
+            EXPECT_EQ(formFields(server_->requests().back().body)[1].second, typed);
+        }
+        EXPECT_TRUE(dialogShown(form));
+        EXPECT_FALSE(labelShown(said));
+        EXPECT_FALSE(button(form.confirm)->isEnabled());
+    }
 }
 
-TEST(FeedbackServerAbsentTest, TheFormBehavesTheSameWhetherTheServerIsUpHangsOrIsGone) {
-    RoadRun up = feedbackRoad(Server::Up);
-    RoadRun hangs = feedbackRoad(Server::Hangs);
-    RoadRun gone = feedbackRoad(Server::NotListening);
-    ::unsetenv("VELMORA_FEEDBACK_URL");
-    std::string expected = replaceAll(up.dump, up.base, "BASE");
-    EXPECT_NE(expected.find("BASE/app/addComment.php"), std::string::npos);
-    EXPECT_NE(expected.find("\"screen\":\"CommentSence\""), std::string::npos) << expected;
-    EXPECT_EQ(replaceAll(hangs.dump, hangs.base, "BASE"), expected);
-    EXPECT_EQ(replaceAll(gone.dump, gone.base, "BASE"), expected);
+INSTANTIATE_TEST_SUITE_P(
+    Servers, FeedbackFailureTest,
+    ::testing::Values(FailureCase{"NotListening", Failure::NotListening,
+                                  "form_failed_no_connection"},
+                      FailureCase{"ErrorStatus", Failure::ErrorStatus, "form_failed_declined"},
+                      FailureCase{"NoAnswer", Failure::NoAnswer, "form_failed_no_answer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FeedbackRequestTest, AnAnswerAfterTheFormWasLeftTouchesNothing) {
+    HttpTestServer hanging(HttpTestServer::Mode::Hold);
+    pointServerAt(hanging.baseUrl());
+    openForm(formNamed("CommentSence"));
+    platform().http().setTimeouts({300, 600});
+    typeIntoBox("gone before the answer");
+    tapPicture("comment_btn_commit.png");
+    tapPicture("comment_btn_cancel.png");
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    settleRequests();
+    session().wait(0.1);
+    EXPECT_EQ(session().screenName(), "MenuSence");
+    EXPECT_EQ(platform().http().inFlight(), 0u);
 }
 
 TEST_F(FeedbackRequestTest, ClosingTheAppWithARequestInFlightReturnsWithinASecond) {

@@ -221,6 +221,7 @@ TEST_F(FeedbackScreenTest, AfterSendingOnlyTheDialogBackAndTheBackKeyWork) {
             }
             stage::Vec2 leave = node_query::centre(*button(form.leave));
             tapPicture(form.confirm);
+            settleRequests();
             ASSERT_TRUE(dialogShown(form));
             if (form.hasBox) {
                 EXPECT_FALSE(box()->isEnabled());
@@ -276,6 +277,7 @@ TEST_F(FeedbackScreenTest, ButtonEffectFollowsEachFormsSoundRule) {
                 int before = buttonEffects();
                 if (action == 0) {
                     tapPicture(form.confirm);
+                    settleRequests();  // the dialog comes with the answer
                 } else if (action == 1) {
                     tapPicture(form.leave);
                 } else {

@@ -1,11 +1,18 @@
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "driver/node_query.h"
 #include "menu/menu_fixture.h"
 #include "menu/privacy_pages.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/system/desktop_host.h"
+#include "platform/system/file_utils.h"
+#include "platform/system/text_store.h"
+#include "platform/system/url_opener.h"
 
 using namespace stage;
 
@@ -134,6 +141,65 @@ TEST_F(ConsentTest, LinksOpenTheTwoPagesAndKeepTheDialog) {
     EXPECT_TRUE(menu()->isFirstDialogShown());
     EXPECT_EQ(effects(), 2);
     EXPECT_TRUE(journal().bridge.empty());
+}
+
+// Headless, but a backend that hands pages to the system's opener.
+class DesktopLikeBackend : public HeadlessBackend {
+  public:
+    DesktopLikeBackend() : HeadlessBackend(Size(480, 800)) {}
+    const char* name() const override { return "sdl"; }
+};
+
+TEST_F(ConsentTest, ALinkNoBrowserCouldOpenShowsItsAddressAndSaysSo) {
+    startOn(std::make_unique<DesktopLikeBackend>());
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    auto shownLabelsStartingWith = [&](const std::string& prefix) {
+        std::vector<std::string> found;
+        node_query::forEach(director().getRunningScene(), [&](Node& n) {
+            auto* l = dynamic_cast<Label*>(&n);
+            if (l && l->isEffectivelyVisible() && l->getString().rfind(prefix, 0) == 0) {
+                found.push_back(l->getString());
+            }
+        });
+        return found;
+    };
+    const std::string said = platform().texts().valueForKey("link_open_failed");
+    ASSERT_FALSE(said.empty());
+    const std::string base = VELMORA_PRIVACY_BASE_URL;
+
+    platform().urlOpener().setProgram(data().file("no-browser-here"));
+    ASSERT_TRUE(session().tapNode("隐私政策"));
+    EXPECT_EQ(shownLabelsStartingWith(said),
+              std::vector<std::string>{said + "\n" + privacyPageUrl(base, kPrivacyPolicyPath)});
+    EXPECT_TRUE(menu()->isFirstDialogShown());
+    ASSERT_TRUE(session().tapNode("用户协议"));
+    EXPECT_EQ(shownLabelsStartingWith(said),
+              std::vector<std::string>{said + "\n" + privacyPageUrl(base, kUserAgreementPath)});
+
+    // An opener that starts but finds no browser ends with a failure status.
+    const std::string noBrowser = data().file("opener-without-browser.sh");
+    ASSERT_TRUE(FileUtils::writeFile(noBrowser, "#!/bin/sh\nexit 3\n"));
+    ASSERT_EQ(chmod(noBrowser.c_str(), 0755), 0);
+    platform().urlOpener().setProgram(noBrowser);
+    ASSERT_TRUE(session().tapNode("隐私政策"));
+    ASSERT_TRUE(platform().urlOpener().waitForOpeners(10));
+    session().frame();
+    EXPECT_EQ(shownLabelsStartingWith(said),
+              std::vector<std::string>{said + "\n" + privacyPageUrl(base, kPrivacyPolicyPath)});
+
+    // A page that opens clears the line; so does leaving the dialog.
+    platform().urlOpener().setProgram("true");
+    ASSERT_TRUE(session().tapNode("隐私政策"));
+    ASSERT_TRUE(platform().urlOpener().waitForOpeners(10));
+    session().frame();
+    EXPECT_TRUE(shownLabelsStartingWith(said).empty());
+    platform().urlOpener().setProgram(data().file("no-browser-here"));
+    ASSERT_TRUE(session().tapNode("用户协议"));
+    ASSERT_EQ(shownLabelsStartingWith(said).size(), 1u);
+    tap(kFirstRefuse);
+    EXPECT_TRUE(menu()->isSecondDialogShown());
+    EXPECT_TRUE(shownLabelsStartingWith(said).empty());
+    EXPECT_EQ(journal().urls.size(), 5u);
 }
 
 // Every menu button, and the dimmed space around the dialog, while a dialog shows.

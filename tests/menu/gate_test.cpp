@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include "menu/gate_modules.h"
 #include "menu/gate_sence.h"
 #include "menu/menu_fixture.h"
+#include "platform/system/file_utils.h"
 
 using namespace stage;
 
@@ -138,4 +141,41 @@ TEST_F(GateTest, MusicStartsOnlyWhenAsked) {
     ASSERT_TRUE(waitForScreen("GateSence"));
     EXPECT_EQ(gatePlays(), 1);
     EXPECT_EQ(centredItem(), 1);
+}
+
+// A module picture missing or damaged: its item keeps the design size, so
+// the other modules stay in their places and open.
+TEST_F(GateTest, AModuleWithoutItsPictureLeavesTheOthersOpenable) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& p) { std::filesystem::remove(p); }},
+        {"damaged", [](const std::string& p) { stage::FileUtils::writeFile(p, "not a png"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir resources;
+        std::filesystem::copy(fixtureDir(), resources.path(),
+                              std::filesystem::copy_options::recursive);
+        c.damage(resources.file("gatebg_1.png"));
+        start(resources.path());
+        settings().setIntegerForKey("appUseTime_new", 1);
+        settings().setIntegerForKey("savedItemNo", 2);
+        ASSERT_TRUE(waitForScreen("MenuSence"));
+        session().tap(50, 15);
+        ASSERT_TRUE(waitForScreen("GateSence"));
+        // Every item as wide as the design's, one margin apart.
+        for (int i = 0; i + 1 < 5; ++i) {
+            Widget* a = list()->getItem(i);
+            Widget* b = list()->getItem(i + 1);
+            ASSERT_TRUE(a && b) << i;
+            EXPECT_NEAR(b->getPositionX() - a->getPositionX(), 360 * 0.7f + 25, 0.01f) << i;
+        }
+        EXPECT_LT(offCentre(1), 1);
+        session().tap(50, 45);
+        EXPECT_TRUE(waitForScreen("Game401GateSence")) << "module 2 opens";
+        stop();
+    }
 }

@@ -49,9 +49,13 @@ class QuizFixture : public AppFixture {
         return n;
     }
 
-    // A point in window pixels as the driver's percent.
-    float xPercent(stage::Vec2 p) { return p.x / director().getWinSize().width * 100; }
-    float yPercent(stage::Vec2 p) { return p.y / director().getWinSize().height * 100; }
+    // A scene point as the driver's percent of the whole window.
+    float xPercent(stage::Vec2 p) {
+        return director().sceneToWindow(p).x / director().getWindowSize().width * 100;
+    }
+    float yPercent(stage::Vec2 p) {
+        return director().sceneToWindow(p).y / director().getWindowSize().height * 100;
+    }
     void down(stage::Vec2 p) { session().down(xPercent(p), yPercent(p)); }
     void move(stage::Vec2 p) { session().move(xPercent(p), yPercent(p)); }
     void up(stage::Vec2 p) { session().up(xPercent(p), yPercent(p)); }

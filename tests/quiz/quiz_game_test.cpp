@@ -40,6 +40,16 @@ class QuizGameTest : public QuizFixture {
         EXPECT_NEAR(n->getPositionX(), p.x, 0.01);
         EXPECT_NEAR(n->getPositionY(), p.y, 0.01);
     }
+    static bool inside(const Rect& box, const Rect& area) {
+        return box.minX() >= area.minX() && box.maxX() <= area.maxX() &&
+               box.minY() >= area.minY() && box.maxY() <= area.maxY();
+    }
+    // A colour of its own: neither a loose character's nor a locked one's.
+    static bool markedWrong(const Label* l) {
+        return l->getColor() != kLoose && l->getColor() != kWhite;
+    }
+    // Wrong-answer marks on the screen now.
+    int marks() { return pictures("game401_answer_wrong.png"); }
     std::vector<std::string> effectsSince(size_t from) {
         auto all = played("effect");
         return std::vector<std::string>(all.begin() + long(std::min(from, all.size())), all.end());
@@ -95,11 +105,17 @@ TEST_F(QuizGameTest, LaysOutTheBottomButtonsAndTheTitlePlate) {
         {"game401_game_titlebg.png", 240, 672, 0.8f, 0.35f, 0},
         {"1", 9.6f, 700, 0.5f, 0.5f, 0},
         {"静夜思", 240, 672, 0.5f, 0.5f, 0},
-        {"李白", 432, 648, 0.5f, 0.5f, 0},
     };
     for (const Placed& p : placed) {
         expectPlaced(p);
     }
+    // The author keeps its column at 90 %, lifted from 81 % to stand on the
+    // plate's frame (14 of its 200 pixels up, at scale 0.35: 641.9) instead of across it.
+    auto author = named("李白");
+    ASSERT_EQ(author.size(), 1u);
+    EXPECT_NEAR(author[0]->getPositionX(), 432, 0.01);
+    EXPECT_NEAR(author[0]->getBoundingBox().minY(), 637 + 14 * 0.35f, 0.01);
+    EXPECT_FLOAT_EQ(author[0]->getScaleX(), 0.5f);
     struct Text {
         const char* text;
         float fontSize, anchorX;
@@ -169,7 +185,15 @@ TEST_F(QuizGameTest, ADropBetweenTwoCellsJudgesTheFirstInCellOrder) {
     Node* mark = picture("game401_answer_wrong.png");
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->getPosition(), quiz()->cellPicture(1)->getPosition());
+    Label* wrong = quiz()->looseCharacter(yi);
+    EXPECT_EQ(quiz()->wrongIn(1), wrong);
+    EXPECT_TRUE(inside(wrong->getBoundingBox(), quiz()->cellPicture(1)->getBoundingBox()))
+        << "drawn into the cell it was judged in, off the one below";
 
+    // Taken out to its empty slot, it frees the cell for the right one.
+    const Vec2 slot(480 * quiz()->grid().cellX(yi) / 100, 800 * quiz()->grid().looseY(yi) / 100);
+    drag(centre(wrong), slot);
+    EXPECT_EQ(quiz()->wrongIn(1), nullptr);
     int chuang = movableSlotOf("床");
     before = played("effect").size();
     drag(centre(quiz()->looseCharacter(chuang)), between);
@@ -183,11 +207,13 @@ TEST_F(QuizGameTest, AWrongDropIsMarkedLeftWhereItFellAndCanBeTakenAgain) {
     int slot = wrongSlotFor(8);
     Label* l = quiz()->looseCharacter(slot);
     Vec2 target = centre(quiz()->cellPicture(8)) + Vec2(3, -2);
+    const Vec2 home = l->getPosition();
     drag(centre(l), target);
     EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
     expectAt(l, target);
     EXPECT_EQ(l->getTag(), 1);
-    EXPECT_EQ(l->getColor(), kLoose);
+    EXPECT_TRUE(markedWrong(l));
+    EXPECT_EQ(quiz()->wrongIn(8), l);
     EXPECT_EQ(l->getLocalZOrder(), 3) << "raised when picked up";
     EXPECT_FALSE(quiz()->filled().at(8));
 
@@ -205,13 +231,24 @@ TEST_F(QuizGameTest, AWrongDropIsMarkedLeftWhereItFellAndCanBeTakenAgain) {
     EXPECT_TRUE(hidden) << "it blinks";
     session().wait(0.3);
     EXPECT_EQ(picture("game401_answer_wrong.png"), nullptr) << "gone after 1.2 s";
+    EXPECT_TRUE(markedWrong(l)) << "the character still says it is wrong";
+    EXPECT_TRUE(l->isVisible());
 
-    // Picked up again from where it lies, and dropped nowhere near a cell: nothing is judged.
+    // Picked up again and dropped below both grids: nothing is judged, and it
+    // goes back into its cell, still marked.
     int before = effects();
-    Vec2 nowhere(240, 110);
-    drag(target, nowhere);
+    drag(target, Vec2(240, 110));
     EXPECT_EQ(effects(), before + 1);
-    expectAt(l, nowhere);
+    expectAt(l, target);
+    EXPECT_TRUE(markedWrong(l));
+    EXPECT_EQ(quiz()->wrongIn(8), l);
+    EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
+
+    // Moved to a free place among the loose characters: loose again, the cell free.
+    drag(target, home);
+    expectAt(l, home);
+    EXPECT_EQ(l->getColor(), kLoose);
+    EXPECT_EQ(quiz()->wrongIn(8), nullptr);
     EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
 }
 
@@ -219,18 +256,19 @@ TEST_F(QuizGameTest, ACancelledDragIsNotJudgedAndTheNextTouchLeavesItAlone) {
     openJingYeSi();
     int slot = movableSlotOf("床");
     Label* l = quiz()->looseCharacter(slot);
+    const Vec2 from = l->getPosition();
     Vec2 cell = centre(quiz()->cellPicture(1));
     down(centre(l));
     move(cell);
     platform().events().touchCancelled(1);
     session().frame();
     EXPECT_FALSE(quiz()->filled().at(1));
-    expectAt(l, cell);
+    expectAt(l, from);
 
     size_t before = played("effect").size();
     drag(Vec2(240, 110), Vec2(300, 120));  // a touch on no character
     EXPECT_TRUE(effectsSince(before).empty());
-    expectAt(l, cell);
+    expectAt(l, from);
     EXPECT_FALSE(quiz()->filled().at(1));
 }
 
@@ -263,19 +301,114 @@ TEST_F(QuizGameTest, ARightCharacterOnAFilledCellChangesNothing) {
     ASSERT_TRUE(quiz()->filled().at(3));
 
     Label* other = quiz()->looseCharacter(second);
+    const Vec2 from = other->getPosition();
     Vec2 target = centre(quiz()->cellPicture(3));
     size_t before = played("effect").size();
     drag(centre(other), target);
     EXPECT_EQ(effectsSince(before), (std::vector<std::string>{"ef_btn.mp3", "game401_wrong.mp3"}));
     EXPECT_EQ(other->getTag(), 1);
     EXPECT_EQ(other->getColor(), kLoose);
-    expectAt(other, target);  // left where it fell
+    expectAt(other, from);  // back where it was picked up, not over the locked one
     EXPECT_EQ(pictures("game401_answer_wrong.png"), 0);
 
     // A character that occurs twice fits either of its cells.
     dropOn(second, 14);
     EXPECT_TRUE(quiz()->filled().at(14));
     EXPECT_EQ(other->getTag(), 0);
+}
+
+TEST_F(QuizGameTest, ADropWithNoPlaceToRestGoesBackWhereItWasPickedUp) {
+    openJingYeSi();
+    // Cell 2 holds a wrong character, cell 1 its right one.
+    int wrong = wrongSlotFor(2);
+    Label* lying = quiz()->looseCharacter(wrong);
+    dropOn(wrong, 2);
+    ASSERT_EQ(quiz()->wrongIn(2), lying);
+    fillCells(1, 1);
+    session().wait(1.1);
+
+    int slot = movableSlotOf(quiz()->answers().at(2));
+    ASSERT_NE(slot, 0);
+    Label* l = quiz()->looseCharacter(slot);
+    const Vec2 from = l->getPosition();
+    Label* other = nullptr;
+    for (int k = 1; k <= quiz()->grid().cellCount() && !other; ++k) {
+        Label* c = quiz()->looseCharacter(k);
+        other = c != l && c != lying && c->getTag() != 0 ? c : nullptr;
+    }
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        const char* where;
+        Vec2 to;
+        const char* effect;  // after the pick-up's button effect
+    };
+    const Case cases[] = {
+        {"the back button", Vec2(72, 56), nullptr},
+        {"the previous button", Vec2(184.8f, 56), nullptr},
+        {"the study button", Vec2(295.2f, 56), nullptr},
+        {"the next button", Vec2(408, 56), nullptr},
+        {"the title plate", Vec2(240, 672), nullptr},
+        {"another loose character", other->getPosition(), nullptr},
+        {"a cell holding a wrong character", centre(quiz()->cellPicture(2)), "game401_wrong.mp3"},
+        {"a filled cell", centre(quiz()->cellPicture(1)), "game401_wrong.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        size_t before = played("effect").size();
+        drag(from, c.to);
+        std::vector<std::string> want{"ef_btn.mp3"};
+        if (c.effect) {
+            want.push_back(c.effect);
+        }
+        EXPECT_EQ(effectsSince(before), want);
+        expectAt(l, from);
+        EXPECT_EQ(l->getColor(), kLoose);
+        EXPECT_EQ(l->getTag(), 1);
+        EXPECT_FALSE(director().isInTransition()) << "no button pressed";
+        EXPECT_EQ(quiz()->wrongIn(2), lying) << "the character lying there stays";
+    }
+    EXPECT_EQ(session().screenName(), "GameSence401");
+    EXPECT_EQ(marks(), 0);
+}
+
+TEST_F(QuizGameTest, AFullGridWithWrongCharactersBlinksThemAgainAndCanStillBeSolved) {
+    openJingYeSi();
+    ASSERT_EQ(quiz()->answers().at(19), "故");
+    ASSERT_EQ(quiz()->answers().at(20), "乡");
+    fillCells(1, 18);
+    session().wait(1.3);
+    Label* gu = quiz()->looseCharacter(movableSlotOf("故"));
+    Label* xiang = quiz()->looseCharacter(movableSlotOf("乡"));
+    const Vec2 guSlot = gu->getPosition();
+
+    // One wrong with a cell still free: its own mark only.
+    drag(gu->getPosition(), centre(quiz()->cellPicture(20)));
+    EXPECT_EQ(marks(), 1);
+    session().wait(1.3);
+    ASSERT_EQ(marks(), 0);
+
+    // The second wrong fills the grid: both marked and blinking again.
+    drag(xiang->getPosition(), centre(quiz()->cellPicture(19)));
+    EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 2);
+    EXPECT_EQ(marks(), 2) << "a mark on each wrong cell, the new one's and one again";
+    bool guHid = false, xiangHid = false;
+    for (int i = 0; i < 48; ++i) {
+        session().frame();
+        guHid = guHid || !gu->isVisible();
+        xiangHid = xiangHid || !xiang->isVisible();
+    }
+    EXPECT_TRUE(guHid && xiangHid) << "both characters blink";
+    EXPECT_TRUE(gu->isVisible() && xiang->isVisible()) << "and show again";
+    EXPECT_EQ(marks(), 0);
+    EXPECT_TRUE(markedWrong(gu) && markedWrong(xiang));
+    EXPECT_FALSE(quiz()->isResultShown());
+
+    // Never stuck: one out to a free place, the other onto its cell, then the last.
+    drag(gu->getPosition(), guSlot);
+    drag(xiang->getPosition(), centre(quiz()->cellPicture(20)));
+    drag(gu->getPosition(), centre(quiz()->cellPicture(19)));
+    EXPECT_TRUE(quiz()->isResultShown());
+    EXPECT_EQ(count("effect", "game401_gate_success.mp3"), 1);
 }
 
 TEST_F(QuizGameTest, TheLastRightDropShowsTheResultAndEndsThePlay) {

@@ -14,8 +14,8 @@ import sqlite3
 import sys
 import tempfile
 
-from driver_run import (Checks, centred_module, clip_plays, script_args, script_runner, seconds,
-                        shorten, skipped, texts, time_line)
+from driver_run import (Checks, centred_module, clip_plays, resource_strings, script_args,
+                        script_runner, seconds, shorten, skipped, texts, time_line)
 
 velmora, resources, scripts = script_args()
 VERSE = "月"
@@ -31,10 +31,10 @@ def poems():
     db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
     rows = db.execute(
         "SELECT s.id, s.d_title, s.d_content, s.d_filename, s.d_yiwen, s.d_zhushi, s.d_shangxi,"
-        " a.d_jianjie FROM t_shici s LEFT JOIN t_author a ON s.fk_author_id = a.id"
+        " a.d_jianjie, a.d_name FROM t_shici s LEFT JOIN t_author a ON s.fk_author_id = a.id"
         " ORDER BY s.id").fetchall()
     db.close()
-    keys = ("id", "title", "content", "filename") + TABS
+    keys = ("id", "title", "content", "filename") + TABS + ("d_name",)
     return [dict(zip(keys, r)) for r in rows]
 
 
@@ -112,10 +112,13 @@ def main():
         check(opened and later and seconds(later, 0) - seconds(opened, 0) == 2,
               "the time line moves with virtual time (%s, then %s)" % (opened, later))
 
+        # A poem whose author is not known says so on its author page.
+        unknown = resource_strings(resources).get("author_unknown_intro")
         for tab in (2, 3, 4, 1):
             shown = description(load(work, "tab_%d.json" % tab))
             column = TABS[tab - 1]
-            check(shown == "\n" + (first[column] or ""), "tab %d shows %s" % (tab, column))
+            page = unknown if column == "d_jianjie" and not first["d_name"] else first[column]
+            check(shown == "\n" + (page or ""), "tab %d shows %s" % (tab, column))
 
         d = load(work, "reader_mode2.json")
         check(d["screen"] == "Game630DetailSence"

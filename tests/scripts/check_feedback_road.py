@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Runs feedback_road.script through the real binary, with the feedback server
 pointed at a small server on 127.0.0.1, and checks the dumps and what the
-server received."""
+server received; then feedback_offline.script with the server pointed at a
+closed port of 127.0.0.1."""
 import http.server
 import os
+import socket
 import sys
 import tempfile
 import threading
 import urllib.parse
 
-from driver_run import load, run_script
+from driver_run import load, resource_strings, run_script
 
 velmora, resources, script = sys.argv[1], sys.argv[2], sys.argv[3]
 TYPED = "意见 &userid=123 +%= 100%"
@@ -51,6 +53,22 @@ with tempfile.TemporaryDirectory() as work:
 
 server.shutdown()
 
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+with tempfile.TemporaryDirectory() as work:
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    env = dict(os.environ, VELMORA_FEEDBACK_URL="http://127.0.0.1:%d" % closed_port())
+    run_script(velmora, resources, data, os.path.join(os.path.dirname(script),
+                                                      "feedback_offline.script"),
+               work, env=env, timeout=120)
+    offline = load(os.path.join(work, "offline.json"))
+
 # The feedback form shows its dialog and journalled exactly one POST.
 assert sent["screen"] == "CommentSence", sent["screen"]
 dialog = nodes(sent, "comment_dialog_bg.png")
@@ -65,9 +83,8 @@ body = "packge=%s&comment=%s&userid=%s" % (
 assert sent["http"] == [{"method": "POST", "url": base + "/app/addComment.php", "body": body}], \
     sent["http"]
 
-# The server, if the request reached it before the run ended (the app does
-# not wait for answers), got exactly that body, decoding to what was typed.
-assert len(received) <= 1, received
+# The server got exactly that body, decoding to what was typed.
+assert len(received) == 1, received
 for path, content_type, raw in received:
     assert path == "/app/addComment.php", path
     assert content_type == "application/x-www-form-urlencoded", content_type
@@ -82,4 +99,17 @@ assert len(boxes) == 1 and boxes[0]["text"] == TYPED, boxes
 ok = nodes(update, "comment_update_btn_ok.png", "Button")
 assert ok and ok[0]["enabled"] is False, ok
 assert len(update["http"]) == 1, "opening the update form sent something"
-print("feedback road checks passed (the server saw %d request)" % len(received))
+
+# With nothing listening: no thanks, the failure said, the text kept for another try.
+strings = resource_strings(resources)
+assert offline["screen"] == "CommentSence", offline["screen"]
+assert len(offline["http"]) == 1, offline["http"]
+assert not any(n["visible"] for n in nodes(offline, "comment_dialog_bg.png")), "thanks shown"
+said = strings["form_failed_no_connection"] + "\n" + strings["form_retry_text"]
+assert [n for n in nodes(offline, kind="Label") if n["text"] == said and n["visible"]], \
+    "the failure is not said"
+boxes = nodes(offline, kind="EditBox")
+assert len(boxes) == 1 and boxes[0]["text"] == "没有网络也要留住" and boxes[0]["enabled"], boxes
+commit = nodes(offline, "comment_btn_commit.png", "Button")
+assert commit and commit[0]["enabled"] is True, commit
+print("feedback road checks passed")

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Plays the fill-in quiz through the real binary on the full resources: the
-list from the gate, poem 3 chosen, one wrong drop, every character dragged
-onto its cell, the result panel, its next to poem 4, the study mode's
-recordings, and back to the quiz and the list. It reads the grid only off the
-dump and the answers only from the quiz data in "strings.plist".
+list from the gate, poem 3 chosen, one wrong drop (its character keeps a
+colour of its own after the mark), a character dropped on the button row (it
+goes back), every character dragged onto its cell, the result panel, its next
+to poem 4, the study mode's recordings, and back to the quiz and the list;
+and the list swiped from card 1 to card 40, every card's title and author
+within the card. It reads the grid only off the dump and the answers only
+from the quiz data in "strings.plist".
 
 usage: check_quiz.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
@@ -14,23 +17,17 @@ import tempfile
 
 from driver_run import (Checks, POEM_ROWS, load as load_dump, resource_strings, run_script,
                         script_args, skipped)
+from quiz_cards import author, cards_seen, title
 
 velmora, resources, scripts = script_args()
 POEM = 3
+SWIPES = 56
 check = Checks()
 
 
 def answers(s, poem):
     n = int(s["game401_c_%d_num" % poem])
     return [s["game401_c%d_%d_%d" % (r, poem, c)] for r in range(1, 5) for c in range(1, n + 1)]
-
-
-def joined(s, count_key, piece_key, poem):
-    return "".join(s[piece_key % (poem, j)] for j in range(1, int(s[count_key % poem]) + 1))
-
-
-def title(s, poem):
-    return joined(s, "game401_t_%d_num", "game401_ti_%d_%d", poem)
 
 
 def line(s, r, poem):
@@ -78,6 +75,16 @@ def centred_card(dump):
     return int(numbers[0]) if numbers else None
 
 
+LOOSE_COLOUR = [247, 245, 208]
+WHITE = [255, 255, 255]
+
+
+def at(dump, text, point):
+    """The labels showing `text` whose anchor lies on `point` (within a pixel)."""
+    return [n for n in dump["nodes"] if n["type"] == "Label" and n["text"] == text
+            and abs(n["x"] - point[0]) < 1 and abs(n["y"] - point[1]) < 1]
+
+
 def drag(dump, start, end):
     w, h = dump["window"]
     pct = lambda p: "%.4f %.4f" % (p[0] / w * 100, p[1] / h * 100)
@@ -121,10 +128,17 @@ def main():
         if check.failures:
             return check.report()
 
-        # One wrong drop on cell 1, then every character onto its cell.
+        # One wrong drop on cell 1, a look once its mark is gone, another
+        # character dropped on the study button, the wrong one taken back to
+        # its place, then every character onto its cell.
         wrong = next(i for i, c in enumerate(chars) if c[0] != want[0])
-        moves = drag(quiz, chars[wrong][1:], grid[0]) + ["dump wrong.json"]
-        chars[wrong][1:] = grid[0]
+        other = next(i for i, c in enumerate(chars) if i != wrong)
+        w, h = quiz["window"]
+        on_button = (0.615 * w, 0.07 * h)
+        moves = drag(quiz, chars[wrong][1:], grid[0]) + ["dump wrong.json", "wait 1.5",
+                                                          "dump wrong_later.json"]
+        moves += drag(quiz, chars[other][1:], on_button) + ["wait 1.5", "dump on_button.json"]
+        moves += drag(quiz, grid[0], chars[wrong][1:]) + ["dump taken_out.json"]
         used = set()
         for k, ch in enumerate(want):
             i = next(i for i, c in enumerate(chars) if c[0] == ch and i not in used)
@@ -143,6 +157,27 @@ def main():
         marks = [n for n in d["nodes"] if n["picture"] == "game401_answer_wrong.png"]
         check(len(marks) == 1 and abs(marks[0]["x"] - grid[0][0]) < 1 and
               abs(marks[0]["y"] - grid[0][1]) < 1, "and the cell has the (blinking) wrong mark")
+
+        d = load("wrong_later.json")
+        check(not [n for n in d["nodes"] if n["picture"] == "game401_answer_wrong.png"],
+              "the mark is gone after 1.5 s")
+        left = at(d, chars[wrong][0], grid[0])
+        check(len(left) == 1 and left[0]["visible"] and
+              left[0]["color"] not in (LOOSE_COLOUR, WHITE),
+              "the wrong character keeps a colour of its own: %s" %
+              [n["color"] for n in left])
+
+        d = load("on_button.json")
+        check(d["screen"] == "GameSence401" and d["transition"] is None,
+              "a character dropped on the study button presses nothing")
+        back = at(d, chars[other][0], chars[other][1:])
+        check(len(back) == 1 and back[0]["tag"] == 1 and back[0]["color"] == LOOSE_COLOUR,
+              "and goes back to where it was picked up, still movable")
+
+        d = load("taken_out.json")
+        out = at(d, chars[wrong][0], chars[wrong][1:])
+        check(len(out) == 1 and out[0]["color"] == LOOSE_COLOUR,
+              "the wrong character taken out of its cell is loose again")
 
         d = load("done.json")
         check(effects(d, "game401_answer_right.mp3") == len(want), "a right sound per cell")
@@ -163,7 +198,7 @@ def main():
 
         d = load("study.json")
         check(d["screen"] == "GameSence401Study", "the study button opens the study mode")
-        rows = [title(s, 4), joined(s, "game401_a_%d_num", "game401_au_%d_%d", 4)] + \
+        rows = [title(s, 4), author(s, 4)] + \
                [line(s, r, 4) for r in range(1, 5)]
         check(all(r in labels(d) for r in rows), "with poem 4's six rows")
 
@@ -179,6 +214,24 @@ def main():
         d = load("back_list.json")
         check(d["screen"] == "Game401GateSence", "back again: the list")
         check(centred_card(d) == 4, "centred on poem 4: %s" % centred_card(d))
+
+        # The list swiped through, slowly enough not to fling, by less than a
+        # card's width a time so that each card is once wholly in the window.
+        swipes = []
+        for i in range(SWIPES):
+            swipes += ["down 70 45", "move 60 45", "move 50 45", "move 40 45", "move 30 45",
+                       "wait 0.5", "up 30 45", "wait 0.5", "dump cards_%d.json" % i]
+        cut = opening.index("# Slide card 3 in")
+        run("cards", opening[:cut] + "\n".join(swipes) + "\n")
+        seen = cards_seen(load("list.json"), s)
+        for i in range(SWIPES):
+            seen.update(cards_seen(load("cards_%d.json" % i), s))
+        check(sorted(seen) == list(range(1, 41)), "every card comes into view: %s" % sorted(seen))
+        check(all(t for t, _ in seen.values()),
+              "every card's title lies within its card; not: %s" %
+              [p for p, (t, _) in sorted(seen.items()) if not t])
+        check(all(a for _, a in seen.values()),
+              "and its author; not: %s" % [p for p, (_, a) in sorted(seen.items()) if not a])
     return check.report()
 
 

@@ -32,10 +32,12 @@ def resource_strings(resources):
         return plistlib.load(f)
 
 
-def run_script(velmora, resources, data, script, cwd, env=None, timeout=300):
-    """Runs `script` headless; stops the check with velmora's own message when it fails."""
+def run_script(velmora, resources, data, script, cwd, env=None, timeout=300, size=None):
+    """Runs `script` headless (in a window of `size`, "WxH", when given); stops the
+    check with velmora's own message when it fails."""
+    window = ["--size", size] if size else []
     proc = subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
-                           "--script", os.path.abspath(script), "--clock", CLOCK],
+                           "--script", os.path.abspath(script), "--clock", CLOCK] + window,
                           cwd=cwd, env=env, capture_output=True, text=True, timeout=timeout)
     if proc.returncode != 0:
         sys.exit("%s: velmora exited %d: %s" % (os.path.basename(script), proc.returncode,

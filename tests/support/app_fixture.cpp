@@ -27,8 +27,13 @@ void AppFixture::stop() {
 
 AppSession& AppFixture::start(const std::string& resources, double clock, float width,
                               float height) {
+    return startOn(std::make_unique<stage::HeadlessBackend>(stage::Size(width, height)), resources,
+                   clock);
+}
+
+AppSession& AppFixture::startOn(std::unique_ptr<stage::Backend> backend,
+                                const std::string& resources, double clock) {
     stop();
-    auto backend = std::make_unique<stage::HeadlessBackend>(stage::Size(width, height));
     session_ = std::make_unique<AppSession>(std::move(backend),
                                             stage::PlatformOptions{resources, data_.path(), clock});
     session_->boot();

@@ -31,6 +31,9 @@ class AppFixture : public ::testing::Test {
     // so a second start sees what the first stored).
     AppSession& start(const std::string& resources = fixtureDir(), double clock = kEpoch,
                       float width = 480, float height = 800);
+    // As start(), on a backend of the test's own.
+    AppSession& startOn(std::unique_ptr<stage::Backend> backend,
+                        const std::string& resources = fixtureDir(), double clock = kEpoch);
     // Boots and waits until the main menu shows.
     AppSession& startToMenu(const std::string& resources = fixtureDir());
     void stop();

@@ -136,10 +136,14 @@ void HttpTestServer::serve(double lifetime) {
             held_.push_back(fd);
             continue;
         }
-        static const char kReply[] =
+        static const std::string kOk =
             "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
             "Connection: close\r\n\r\nok";
-        ssize_t sent = ::send(fd, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
+        static const std::string kError =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+            "Content-Length: 4\r\nConnection: close\r\n\r\nbusy";
+        const std::string& reply = mode_ == Mode::Error ? kError : kOk;
+        ssize_t sent = ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         (void)sent;
         ::close(fd);
     }

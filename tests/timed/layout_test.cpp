@@ -132,6 +132,9 @@ TEST_F(TimedLayoutTest, TheLevelMapsNodesInTheirOrder) {
         if (open) {
             expected.push_back(label(std::to_string(level), x, y));
         }
+        if (level <= 40) {
+            expected.push_back(picture("mark_done.png", x + 5.5f, y + 3, 0.6f, 0.6f));
+        }
     }
     expected.push_back(picture("btn_prev.png", 77, 8, 0.85f, 0.85f, 0, 1));
     expected.push_back(picture("btn_next.png", 90, 8, 0.85f, 0.85f, 0, 3));

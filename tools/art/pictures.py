@@ -662,7 +662,8 @@ def _sun(c, d, cx, cy, s):
 def icon(c):
     w, h = c.w, c.h
     shape = c.pick("shape", "ball", ["sun", "ball", "clock", "star", "lock", "open", "scroll",
-                                     "gear", "sound_on", "sound_off", "plate"])
+                                     "gear", "sound_on", "sound_off", "plate", "heart",
+                                     "check"])
     img = T.canvas(w, h)
     d = ImageDraw.Draw(img, "RGBA")
     s = min(w, h) * SS
@@ -737,6 +738,25 @@ def icon(c):
                    width=int(s * 0.1))
         d.ellipse([cx - s * 0.26, cy - s * 0.26, cx + s * 0.26, cy + s * 0.26], fill=fg)
         d.ellipse([cx - s * 0.12, cy - s * 0.12, cx + s * 0.12, cy + s * 0.12], fill=edge)
+    elif shape == "heart":
+        # A round seal holding a heart: ink outline when off, filled when on (fill=).
+        d.ellipse([cx - s * 0.45, cy - s * 0.45, cx + s * 0.45, cy + s * 0.45], fill=fg,
+                  outline=_alpha(edge, 200), width=int(s * 0.05))
+        pts = []
+        for k in range(72):
+            t = k * 2 * math.pi / 72
+            hx = 16 * math.sin(t) ** 3
+            hy = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+            pts.append((cx + hx * s * 0.018, cy - hy * s * 0.018 + s * 0.03))
+        if "fill" in c.e.params:
+            d.polygon(pts, fill=fill, outline=_alpha(edge, 200))
+        else:
+            d.line(pts + pts[:1], fill=_alpha(edge, 220), width=int(s * 0.05), joint="curve")
+    elif shape == "check":
+        d.ellipse([cx - s * 0.44, cy - s * 0.44, cx + s * 0.44, cy + s * 0.44], fill=fill,
+                  outline=_alpha(edge, 160), width=int(s * 0.04))
+        d.line([(cx - s * 0.22, cy + s * 0.01), (cx - s * 0.05, cy + s * 0.18),
+                (cx + s * 0.25, cy - s * 0.17)], fill=fg, width=int(s * 0.1), joint="curve")
     elif shape in ("sound_on", "sound_off"):
         d.ellipse([cx - s * 0.45, cy - s * 0.45, cx + s * 0.45, cy + s * 0.45], fill=edge)
         d.polygon([(cx - s * 0.25, cy - s * 0.1), (cx - s * 0.12, cy - s * 0.1),
@@ -937,7 +957,7 @@ _CHOICES = {
     ("radio", "state"): ["off", "on"],
     ("mark", "style"): ["right", "wrong"],
     ("icon", "shape"): ["sun", "ball", "clock", "star", "lock", "open", "scroll", "gear",
-                        "sound_on", "sound_off", "plate"],
+                        "sound_on", "sound_off", "plate", "heart", "check"],
     ("anim", "effect"): ["firework", "boom", "fog", "twinkle"],
     ("card", "motif"): ["mountains", "plum", "bamboo", "clouds", "waves"],
 }

@@ -145,7 +145,8 @@ def load(state_dir, src=None):
                                         BIO_MIN)
         theme = tag_rules.themes((heading, name, kname), [simple(t) for t in tags_of(title, author, lines)],
                                  skip=set(kind_text) | NOT_THEMES)
-        variants = list(dict.fromkeys(clean.variant_notes([simple(n) for n in notes]) + std_notes))
+        variants = list(dict.fromkeys(clean.variant_notes([simple(n) for n in notes], rules["variant notes"],
+                                                           src.cleaning) + std_notes))
         own = intros.get((kname, heading, name))
         intro = [labels["poem"] + own[0]] if own else []
         intro.append(labels["author"] + name + "：" + (bio or labels["no_bio"]))

@@ -8,7 +8,7 @@ from common import CONTENT_DIR, ContentError
 CLEANING = os.path.join(CONTENT_DIR, "anthology", "cleaning.txt")
 TAGS = os.path.join(CONTENT_DIR, "anthology", "tags.txt")
 TEXTS = os.path.join(CONTENT_DIR, "anthology", "texts.txt")
-SCOPES = ("every text", "biographies")
+SCOPES = ("every text", "biographies", "variant notes")
 ARROW = " => "
 # "[X]Y": an editor's correction X of the same number of characters Y.
 BRACKET = re.compile(r"\[([^\[\]]+)\]")
@@ -111,11 +111,15 @@ def couplets(lines):
 # Package notes read "X一作：Y" or "X 通：Y"; several may share one parenthesis.
 NOTE_VARIANT = re.compile(r"^(.+?)一作[:：]?(.+)$")
 NOTE_SAME = re.compile(r"^(.+?)通[:：]?(.+)$")
+QUOTES = "“”\"'‘’「」"
 
 
-def variant_notes(raw):
+def variant_notes(raw, rewrites=(), path=CLEANING):
     """Package notes in one form: 'X，一作“Y”', 'X通“Y”'; notes that name no other
-    reading (the same text twice) are dropped."""
+    reading (the same text twice) are dropped. A reading shorter than the word it
+    notes leaves open which character varies: such a note must be rewritten by a
+    rule of the [variant notes] section to say it."""
+    rewrite = {src: dst for src, dst, _ in rewrites}
     out = []
     for note in raw:
         for piece in re.split(r"[；;]", note):
@@ -124,13 +128,18 @@ def variant_notes(raw):
                 continue
             m = NOTE_VARIANT.match(piece)
             if m:
-                a, b = m.group(1), m.group(2)
+                # The package quotes some readings itself (娘一作：“爷”); we quote once.
+                a, b = (g.strip(QUOTES) for g in m.groups())
                 if a != b:
-                    out.append(f"{a}，一作“{b}”")
+                    built = f"{a}，一作“{b}”"
+                    if len(b) < len(a) and built not in rewrite:
+                        raise ContentError(path, 0, f"the variant note '{built}' does not say which character "
+                                                    "varies; rewrite it in [variant notes]")
+                    out.append(rewrite.get(built, built))
                 continue
             m = NOTE_SAME.match(piece)
             if m:
-                out.append(f"{m.group(1)}通“{m.group(2)}”")
+                out.append(f"{m.group(1)}通“{m.group(2).strip(QUOTES)}”")
                 continue
             out.append(piece)
     return list(dict.fromkeys(out))

@@ -13,7 +13,10 @@ from common import REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_diges
 import anthology  # noqa: E402
 import clips  # noqa: E402
 import gushici  # noqa: E402
+import games  # noqa: E402
+import metre  # noqa: E402
 import pinyin  # noqa: E402
+import same_readings  # noqa: E402
 import strings_plist  # noqa: E402
 
 FONTS = {
@@ -25,6 +28,11 @@ FONTS = {
     "fonts/fallback_b.ttf": "/usr/share/fonts/truetype/hanazono/HanaMinB.ttf",
 }
 ART_BUILDER = os.path.join(TOOLS_DIR, "art", "build.py")
+# The verse forms the metre check reads; 乐府 holds quatrains and eight-line poems in
+# the regulated metre beside old-style songs, which the check tells apart by shape.
+REGULATED_KINDS = {"五言绝句", "七言绝句", "五言律诗", "七言律诗", "乐府"}
+LONG_KINDS = {"五言律诗", "七言律诗"}
+BEFORE_REGULATED = {"先秦", "汉", "东汉", "魏", "东晋", "南北朝"}
 
 
 def log(quiet, msg):
@@ -34,6 +42,14 @@ def log(quiet, msg):
 
 def shi_file(n):
     return f"game120_shi/shi_{n:03d}.mp3"
+
+
+def spoken_by_line(pairs, heading, lines, between, where):
+    """A reader's clip as pieces: the heading, then each line its poem area shows."""
+    try:
+        return [pinyin.speech_text(part) for part in clips.split_speech(pairs, heading, lines, between)]
+    except ValueError as e:
+        raise ContentError(where[0], where[1], str(e))
 
 
 def build_anthology(out, state, stamps, quiet):
@@ -47,9 +63,16 @@ def build_anthology(out, state, stamps, quiet):
         own = sum(1 for p in poems if p["own_intro"])
         log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
                    "introduction (tools/resources/check_intros.py lists the rest)")
-    texts = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" + "".join(p["lines"]) for p in poems]
+    headings = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" for p in poems]
+    texts = [h + "".join(p["lines"]) for h, p in zip(headings, poems)]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
-    return {shi_file(p["D_ID"]): pinyin.speech_text(s) for p, s in zip(poems, said)}
+    clips = {shi_file(p["D_ID"]): spoken_by_line(s, len(h), p["lines"], 0,
+                                                  (anthology.POEMS, f"poem {p['D_ID']}"))
+             for h, p, s in zip(headings, poems, said)}
+    verse = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s[len(h):],
+              p["D_KIND"] in REGULATED_KINDS, p["D_KIND"] in LONG_KINDS,
+              (anthology.POEMS, f"poem {i + 1}")) for i, (h, p, s) in enumerate(zip(headings, poems, said))]
+    return clips, verse
 
 
 def build_gushici(out, state, stamps, quiet):
@@ -61,13 +84,34 @@ def build_gushici(out, state, stamps, quiet):
         gushici.write_db(path, poems, authors)
         stamps.record(path, key)
         log(quiet, f"gushici.db: {len(poems)} poems, {len(authors)} author files")
-    texts, where = [], []
+    headings, texts, where = [], [], []
     for p in poems:
-        texts.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else "") +
-                     p["content"].replace("#", "\n"))
+        headings.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else ""))
+        texts.append(headings[-1] + p["content"].replace("#", "\n"))
         where.append((p["path"], p["line_of"]["content"]))
     said = pinyin.readings(texts, state, where=lambda i: where[i])
-    return {f"gushici/{p['filename']}.mp3": pinyin.speech_text(s) for p, s in zip(poems, said)}
+    clips = {f"gushici/{p['filename']}.mp3": spoken_by_line(s, len(h), p["content"].split("#"), 1, w)
+             for h, p, s, w in zip(headings, poems, said, where)}
+    verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
+              p["dynasty"] not in BEFORE_REGULATED, False, w) for h, p, s, w in zip(headings, poems, said, where)]
+    return clips, verse
+
+
+def games_verse(state):
+    poems = list(games.load_poems().values())
+    said = pinyin.readings([p["text"] for p in poems], state,
+                           where=lambda i: (games.POEMS, poems[i]["at"]["text"]))
+    return [(f"{p['title']}（{p['author']}）", s, p["dynasty"] not in BEFORE_REGULATED, False,
+             (games.POEMS, p["at"]["text"])) for p, s in zip(poems, said)]
+
+
+def check_readings(verse, state, quiet):
+    """The metre check over the regulated poems, and one reading for a line two poems share."""
+    counts = metre.run([(name, pairs, long_ok) for name, pairs, regulated, long_ok, _ in verse if regulated],
+                       state, pinyin.load_corrections())
+    same_readings.check([(name, pairs) for name, pairs, *_ in verse], lambda i: verse[i][4])
+    log(quiet, f"metre: {counts['poems']} regulated poems checked ({counts['oblique rhyme']} more rhyme "
+               f"on oblique tones), {counts['flags']} flags, {counts['kept']} kept in content/pinyin/metre.txt")
 
 
 def build_strings(out, state, stamps, quiet):
@@ -125,8 +169,11 @@ def main(argv=None):
     stamps = Stamps(state)
     try:
         wanted = {}
-        wanted.update(build_anthology(out, state, stamps, args.quiet))
-        wanted.update(build_gushici(out, state, stamps, args.quiet))
+        anthology_clips, anthology_verse = build_anthology(out, state, stamps, args.quiet)
+        gushici_clips, gushici_verse = build_gushici(out, state, stamps, args.quiet)
+        check_readings(anthology_verse + gushici_verse + games_verse(state), state, args.quiet)
+        wanted.update(anthology_clips)
+        wanted.update(gushici_clips)
         wanted.update(build_strings(out, state, stamps, args.quiet))
         build_fonts(out, stamps, args.quiet)
         made = clips.build(out, state, wanted, jobs=args.jobs)

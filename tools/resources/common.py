@@ -19,6 +19,18 @@ class ContentError(Exception):
         super().__init__(f"{rel}:{line}: {what}")
 
 
+def data_lines(path):
+    """(line number, text) of a data file's lines, without '#' comments and blank
+    lines; nothing where the file does not exist."""
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].strip()
+            if line:
+                yield n, line
+
+
 def write_atomic(path, data):
     """Writes bytes under a temporary name beside path, then renames it."""
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
@@ -118,7 +130,15 @@ class Stamps:
 
 def opencc_t2s(texts, state_dir):
     """Traditional to simplified through Debian's opencc, cached per text."""
-    cache_path = os.path.join(state_dir, "opencc_cache.json")
+    return opencc(texts, state_dir, "t2s.json", "opencc_cache.json")
+
+
+def opencc_s2t(texts, state_dir):
+    return opencc(texts, state_dir, "s2t.json", "opencc_s2t_cache.json")
+
+
+def opencc(texts, state_dir, config, cache_name):
+    cache_path = os.path.join(state_dir, cache_name)
     try:
         with open(cache_path, encoding="utf-8") as f:
             cache = json.load(f)
@@ -130,7 +150,7 @@ def opencc_t2s(texts, state_dir):
         for t in todo:
             if "\n" in t:
                 raise ValueError("opencc input with a newline")
-        out = subprocess.run(["opencc", "-c", "t2s.json"], input="\n".join(todo) + "\n",
+        out = subprocess.run(["opencc", "-c", config], input="\n".join(todo) + "\n",
                              capture_output=True, text=True, check=True).stdout
         lines = out.split("\n")
         if len(lines) < len(todo):
@@ -139,3 +159,32 @@ def opencc_t2s(texts, state_dir):
             cache[src] = dst
         write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
     return [cache[t] for t in texts]
+
+
+def _package_version(name):
+    with open(os.path.join(NODE_MODULES, name, "package.json"), encoding="utf-8") as f:
+        return json.load(f)["version"]
+
+
+def cached_node(helper, packages, inputs, state_dir, cache_name):
+    """Runs a node helper (a JSON array in, one answer per item out) on the inputs it
+    has not answered before; the cache belongs to the packages' versions and the helper."""
+    tag = ":".join([_package_version(p) for p in packages] + [file_digest(helper)[:16]])
+    cache_path = os.path.join(state_dir, cache_name)
+    try:
+        with open(cache_path, encoding="utf-8") as f:
+            cache = json.load(f)
+        if cache.get("\0version") != tag:
+            cache = {}
+    except (OSError, ValueError):
+        cache = {}
+    cache["\0version"] = tag
+    todo = sorted({t for t in inputs if t not in cache})
+    if todo:
+        env = dict(os.environ, NODE_PATH=NODE_MODULES)
+        out = subprocess.run(["node", helper], input=json.dumps(todo, ensure_ascii=False),
+                             capture_output=True, text=True, check=True, env=env).stdout
+        for item, answer in zip(todo, json.loads(out)):
+            cache[item] = answer
+        write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
+    return [cache[t] for t in inputs]

@@ -10,6 +10,13 @@ from common import CONTENT_DIR, ContentError
 INTROS_DIR = os.path.join(CONTENT_DIR, "anthology", "intros")
 POETS = os.path.join(CONTENT_DIR, "anthology", "poets.txt")
 INTRO_CHARS = (80, 250)
+# "……讽意深刻，“可怜夜半虚前席，不问苍生问鬼神”。": lines hung on a comma at the
+# end with no verb of their own; say what they do instead.
+BARE_QUOTATION_END = re.compile(r"[，；、]“[^“”]*”[。！？]?$")
+
+
+def ends_on_bare_quotation(text):
+    return bool(BARE_QUOTATION_END.search(text))
 
 
 def _entries(path, split_key):
@@ -74,6 +81,10 @@ def load(intros_dir=INTROS_DIR, poets=POETS):
     if os.path.exists(poets):
         for author, (text, n) in _entries(poets, lambda t, n: t).items():
             bios[author] = (text, poets, n)
+    for text, path, n in list(intros.values()) + list(bios.values()):
+        if ends_on_bare_quotation(text):
+            raise ContentError(path, n + 1, "the text ends on a bare quotation; end on a sentence "
+                                            "that says what the lines do")
     return intros, bios
 
 

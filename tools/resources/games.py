@@ -120,6 +120,11 @@ def load_timed(poems, path=TIMED):
     return levels
 
 
+def level_poems(poems, path=TIMED):
+    """The poem of each timed level, in level order (load_timed checks the file)."""
+    return [poems[line.split()[1]] for _, line in _lines(path)]
+
+
 def load_all():
     poems = load_poems()
     quiz = load_list(QUIZ, poems, QUIZ_COUNT)

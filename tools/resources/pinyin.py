@@ -1,10 +1,8 @@
 """Tone-marked pinyin for poem texts: pinyin-pro, a full-tone rule, our corrections."""
-import json
 import os
 import re
-import subprocess
 
-from common import CONTENT_DIR, NODE_MODULES, ContentError, file_digest, write_atomic
+from common import CONTENT_DIR, ContentError, cached_node, data_lines
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
 PARTICLES = os.path.join(CONTENT_DIR, "pinyin", "particles.txt")
@@ -28,19 +26,13 @@ def has_tone(syllable):
 def load_particles(path=PARTICLES):
     """{character: its neutral syllable} of the particles recitation keeps neutral."""
     out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            if len(parts) != 2 or len(parts[0]) != 1 or not is_han(parts[0]):
-                raise ContentError(path, n, "expected 'CHARACTER syllable'")
-            if not SYLLABLE.match(parts[1]) or has_tone(parts[1]):
-                raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
-            out[parts[0]] = parts[1]
+    for n, line in data_lines(path):
+        parts = line.split()
+        if len(parts) != 2 or len(parts[0]) != 1 or not is_han(parts[0]):
+            raise ContentError(path, n, "expected 'CHARACTER syllable'")
+        if not SYLLABLE.match(parts[1]) or has_tone(parts[1]):
+            raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
+        out[parts[0]] = parts[1]
     return out
 
 
@@ -49,60 +41,37 @@ def spoken_ok(ch, syllable, particles):
     return bool(SYLLABLE.match(syllable)) and (has_tone(syllable) or particles.get(ch) == syllable)
 
 
+# In a correction, '-' keeps the reading of a character that is only there as the
+# line's context: "何为者 hé wéi -" reads 为 as wéi before 者 and leaves 者 alone.
+CONTEXT = "-"
+
+
 def load_corrections(path=CORRECTIONS, particles=None):
     """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
     particles = load_particles() if particles is None else particles
     entries = {}
-    if not os.path.exists(path):
-        return []
-    with open(path, encoding="utf-8") as f:
-        for n, raw in enumerate(f, 1):
-            line = raw.split("#", 1)[0].strip()
-            if not line:
-                continue
-            parts = line.split()
-            phrase, syllables = parts[0], parts[1:]
-            if not all(is_han(c) for c in phrase):
-                raise ContentError(path, n, f"phrase '{phrase}' holds a character that is not Chinese")
-            if len(syllables) != len(phrase):
-                raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
-                                   f"{len(syllables)} syllables")
-            for ch, s in zip(phrase, syllables):
-                if not spoken_ok(ch, s, particles):
-                    raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
-                                       " (nor the neutral one of a particle)")
-            if phrase in entries:
-                raise ContentError(path, n, f"'{phrase}' is listed twice")
-            entries[phrase] = syllables
+    for n, line in data_lines(path):
+        parts = line.split()
+        phrase, syllables = parts[0], parts[1:]
+        if not all(is_han(c) for c in phrase):
+            raise ContentError(path, n, f"phrase '{phrase}' holds a character that is not Chinese")
+        if len(syllables) != len(phrase):
+            raise ContentError(path, n, f"'{phrase}' has {len(phrase)} characters but "
+                               f"{len(syllables)} syllables")
+        if all(s == CONTEXT for s in syllables):
+            raise ContentError(path, n, f"'{phrase}' reads no character; '{CONTEXT}' is for context only")
+        for ch, s in zip(phrase, syllables):
+            if s != CONTEXT and not spoken_ok(ch, s, particles):
+                raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
+                                   " (nor the neutral one of a particle)")
+        if phrase in entries:
+            raise ContentError(path, n, f"'{phrase}' is listed twice")
+        entries[phrase] = syllables
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
 
-def _pinyin_pro_version():
-    with open(os.path.join(NODE_MODULES, "pinyin-pro", "package.json"), encoding="utf-8") as f:
-        return json.load(f)["version"]
-
-
 def _pinyin_pro(texts, state_dir):
-    # The cache belongs to one version of pinyin-pro and of our helper.
-    tag = _pinyin_pro_version() + ":" + file_digest(HELPER)[:16]
-    cache_path = os.path.join(state_dir, "pinyin_cache.json")
-    try:
-        with open(cache_path, encoding="utf-8") as f:
-            cache = json.load(f)
-        if cache.get("\0version") != tag:
-            cache = {}
-    except (OSError, ValueError):
-        cache = {}
-    cache["\0version"] = tag
-    todo = sorted({t for t in texts if t not in cache})
-    if todo:
-        env = dict(os.environ, NODE_PATH=NODE_MODULES)
-        out = subprocess.run(["node", HELPER], input=json.dumps(todo, ensure_ascii=False),
-                             capture_output=True, text=True, check=True, env=env).stdout
-        for text, chars in zip(todo, json.loads(out)):
-            cache[text] = chars
-        write_atomic(cache_path, json.dumps(cache, ensure_ascii=False).encode("utf-8"))
-    return [cache[t] for t in texts]
+    return cached_node(HELPER, ["pinyin-pro"], texts, state_dir, "pinyin_cache.json")
 
 
 def full_tone(syllable, alone, particle=None):
@@ -122,9 +91,9 @@ def apply_corrections(chars, syllables, corrections):
     for phrase, readings in corrections:
         start = text.find(phrase)
         while start >= 0:
-            span = range(start, start + len(phrase))
-            if not any(fixed[i] for i in span):
-                for i, r in zip(span, readings):
+            read = [(i, r) for i, r in zip(range(start, start + len(phrase)), readings) if r != CONTEXT]
+            if not any(fixed[i] for i, _ in read):
+                for i, r in read:
                     syllables[i] = r
                     fixed[i] = True
             start = text.find(phrase, start + 1)

@@ -79,8 +79,10 @@ def build(state_dir):
         clips[prefix + "_author.mp3"] = pinyin.speech_text(author)
         for r, row in enumerate(rows, 1):
             clips[f"{prefix}_content{r}.mp3"] = pinyin.speech_text(row)
-    for n, level in enumerate(levels, 1):
+    for n, (level, p) in enumerate(zip(levels, games.level_poems(poems)), 1):
         data[f"game590_s_{n}"] = level
+        # The level's poem, so the learning record finds it in the collections.
+        data[f"game590_s_{n}_title"], data[f"game590_s_{n}_author"] = p["title"], p["author"]
     for n, (p, (title, author, rows)) in enumerate(zip(trainer, _rows_pinyin(trainer, state_dir)), 1):
         k = f"game51_shi_{n}"
         data[k + "_title"], data[k + "_title_py"] = p["title"], piece_line(title)

@@ -11,6 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import CONTENT_DIR, ContentError  # noqa: E402
 import anthology_clean as clean  # noqa: E402
+import curated  # noqa: E402
 import glyphs  # noqa: E402
 
 NAMES = os.path.join(CONTENT_DIR, "resource_names.txt")
@@ -19,6 +20,8 @@ HAN = re.compile(r"^[\u3400-\u4dbf\u4e00-\u9fff]$")
 MARK = re.compile(r"^[，。？！；、：]$")
 SYLLABLE = re.compile(r"^[a-zü]*[āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ][a-zü]*$")
 BREAK = "\\r\\n"
+# A reading quoted by the package and quoted again by a builder: "娘，一作““爷””".
+DOUBLED_QUOTE = re.compile(r"““|””")
 ANTHOLOGY_POEMS, ANTHOLOGY_KINDS = 320, 7
 QUIZ, LEVELS, TRAINER, GUSHICI_MIN = 40, 105, 45, 100
 MAGIC = {".png": [b"\x89PNG\r\n\x1a\n"], ".wav": [b"RIFF"], ".ttf": [b"ttcf", b"\x00\x01\x00\x00", b"OTTO"],
@@ -148,6 +151,8 @@ def check_gushici(folder, err):
         where = f"gushici.db: poem {r[0]}"
         for col in ("d_title", "d_content", "d_filename", "d_yiwen", "d_zhushi", "d_shangxi"):
             err.check(r[col], f"{where}: empty {col}")
+            check_quotes(f"{where} {col}", r[col] or "", err)
+        check_quotes(f"{where} d_jianjie", r["d_jianjie"] or "", err)
         err.check("#" in (r["d_content"] or "") and "\n" not in (r["d_content"] or ""),
                   f"{where}: lines of d_content are separated by '#'")
         err.check(re.match(r"^[a-z0-9_]+$", r["d_filename"] or "") is not None, f"{where}: bad d_filename")
@@ -271,6 +276,11 @@ def check_glyphs(folder, err):
             + (f" and {count - 1} more places" if count > 1 else ""))
 
 
+def check_quotes(where, text, err):
+    m = DOUBLED_QUOTE.search(text)
+    err.check(not m, f"{where}: a doubled quotation mark '{m.group(0) if m else ''}'")
+
+
 def check_anthology_texts(rows, err):
     """What the cleaning must have removed from the anthology."""
     for pid, title, shi, intro in rows:
@@ -278,9 +288,55 @@ def check_anthology_texts(rows, err):
         for debris in ("干符", "干宁", "干元", "干封", "[", "]", "补诗", "\x00"):
             err.check(debris not in shi + intro, f"{where}: '{debris}' left in the text")
         err.check(not any(ord(c) < 32 for c in shi + intro), f"{where}: a control character")
+        check_quotes(where, shi + intro, err)
+        bare = [part for part in intro.split(BREAK) if curated.ends_on_bare_quotation(part)]
+        err.check(not bare, f"{where}: a part of the introduction ends on a bare quotation: "
+                            f"{bare[0][-30:] if bare else ''}")
         sentences = [s for s in re.split(r"(?<=[。！？])", intro) if len(s) >= 8]
         doubled = sorted({s for s in sentences if sentences.count(s) > 1})
         err.check(not doubled, f"{where}: printed twice: {doubled[0] if doubled else ''}")
+
+
+def read_line_starts(folder):
+    """{clip: [start of each poem line]} of the readers' clips, or None without the file."""
+    path = os.path.join(folder, "clip_lines.txt")
+    if not os.path.exists(path):
+        return None
+    starts = {}
+    with open(path, encoding="utf-8") as f:
+        for row in f:
+            if row.startswith("#") or not row.strip():
+                continue
+            name, _, numbers = row.rstrip("\n").partition("\t")
+            try:
+                starts[name] = [float(n) for n in numbers.split()]
+            except ValueError:
+                starts[name] = None
+    return starts
+
+
+def check_line_starts(folder, err):
+    """Every reader's clip has a start for each line its poem area shows, in order."""
+    starts = read_line_starts(folder)
+    if starts is None:
+        err("missing file clip_lines.txt")
+        return
+    poems = []
+    for db_name, sql, clip in (
+            ("velmora_v3.db", "SELECT D_ID, D_SHI FROM t_shi", lambda r: f"game120_shi/shi_{r[0]:03d}.mp3"),
+            ("gushici.db", "SELECT d_filename, d_content FROM t_shici", lambda r: f"gushici/{r[0]}.mp3")):
+        path = os.path.join(folder, db_name)
+        if os.path.exists(path):
+            db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+            poems += [(clip(r), (r[1] or "").split(BREAK if db_name == "velmora_v3.db" else "#"))
+                      for r in db.execute(sql)]
+            db.close()
+    for name, lines in poems:
+        got = starts.get(name)
+        if not err.check(got is not None, f"clip_lines.txt: no line starts for {name}"):
+            continue
+        err.check(len(got) == len(lines) and got == sorted(got) and all(s >= 0 for s in got),
+                  f"clip_lines.txt: {name} needs {len(lines)} starts in order, has {got[:5]}…")
 
 
 def count_clips(folder):
@@ -318,6 +374,7 @@ def validate(folder, names=NAMES):
     check_glyphs(folder, err)
     for rel in clips:
         check_file(folder, rel, err)
+    check_line_starts(folder, err)
     counts = {
         "anthology poems": poems, "second-collection poems": ancient,
         "clips": count_clips(folder),

@@ -111,6 +111,16 @@ class TextHelpers(unittest.TestCase):
         self.assertEqual(clean.variant_notes(["明年一作：年年", "边秋一作:秋边", "回乐\x00一作：回乐", "羞通：馐；直通值"]),
                          ["明年，一作“年年”", "边秋，一作“秋边”", "羞通“馐”", "直通“值”"])
 
+    def test_variant_notes_quote_once_and_name_the_character_that_varies(self):
+        rewrites = [("不得志，一作“意”", "不得志，“志”一作“意”", 1)]
+        cases = [("娘一作：“爷”", ["娘，一作“爷”"]), ("“娘”一作“爷”", ["娘，一作“爷”"]),
+                 ("羞通：“馐”", ["羞通“馐”"]), ("不得志 一作：意", ["不得志，“志”一作“意”"])]
+        for raw, want in cases:
+            with self.subTest(raw):
+                self.assertEqual(clean.variant_notes([raw], rewrites), want)
+        with self.assertRaisesRegex(ContentError, "'银篦，一作“云”' does not say which character varies"):
+            clean.variant_notes(["银篦 一作：云"], rewrites)
+
     def test_tags_once_each_synonyms_as_one(self):
         rules = clean.load_tags()
         themes = rules.themes(("不在表中", "无名", "五言绝句"), ["带有地名", "咏史", "地名", "描写水", "写水", "水",
@@ -193,6 +203,9 @@ class DebrisFixture(TempDir, unittest.TestCase):
             ("c/cleaning.txt", "[every text]\n干符 乾符\n", "expected 'source => built'"),
             ("c/kinds.txt", "五言律诗: 近体诗。八句。\n", "one sentence"),
             ("c/poets.txt", "== 丙丁\n第一段。\n第二段。\n", "one paragraph"),
+            ("c/intros/五言律诗.txt", "== 别诗 | 丙丁\n" + "这首诗写月夜思乡。" * 9 + "名句是，“举头望明月”。\n",
+             "五言律诗.txt:2: the text ends on a bare quotation"),
+            ("c/poets.txt", "== 丙丁\n丙丁，唐代诗人，有名句，“床前明月光”。\n", "ends on a bare quotation"),
         ]
         for rel, text, expect in cases:
             with self.subTest(expect):

@@ -21,6 +21,7 @@ HALF_WIDTH = re.compile(r'[,;:!?()"\'\[\]]')
 QUOTE = re.compile(r"(一作)?“([^”]*)”")
 SENTENCE_END = re.compile(r"[。！？]")
 REVIEW_LINE = re.compile(r"^- (.+?) — (.+?) → (.+?)\s*$")
+WORDS_LINE = re.compile(r"^- (.+?) — (.+?) — (.+?)(?: \(.+\))?\s*$")
 MARKS = re.compile(r"[\s，。、；：？！“”‘’《》（）·—…]")
 LINE_BREAK = "\\r\\n"  # the four characters the package joins lines with
 
@@ -52,13 +53,14 @@ def read_entries(path):
     return entries
 
 
-def read_review():
-    """(title, package reading, standard reading) of every listed text change."""
+def read_review(pattern=REVIEW_LINE):
+    """(title, package reading, standard reading) of every listed text change; with
+    WORDS_LINE, (title, speaker, words) of every quotation that is not the poem's."""
     out = []
     if os.path.exists(REVIEW):
         with open(REVIEW, encoding="utf-8") as f:
             for line in f:
-                m = REVIEW_LINE.match(line)
+                m = pattern.match(line)
                 if m:
                     out.append(m.groups())
     return out
@@ -102,6 +104,7 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
         cls.poems = con.execute("SELECT D_ID, D_KIND, D_TITLE, D_AUTHOR, D_SHI FROM t_shi ORDER BY D_ID").fetchall()
         con.close()
         cls.review = read_review()
+        cls.words = read_review(WORDS_LINE)
         cls.intros = {}
         for p in cls.poems:
             kind = p[1]
@@ -141,12 +144,22 @@ class IntroductionsMatchTheCollection(unittest.TestCase):
                 title = head.split(" | ")[0]
                 for _, old, new in (r for r in self.review if r[0] == title):
                     poem = poem.replace(old, new)
+                others = {bare(w) for t, _, w in self.words if t == title}
                 for variant, quoted in QUOTE.findall(text):
-                    if variant:
+                    if variant or bare(quoted) in others:
                         continue
                     with self.subTest(head=head, quoted=quoted):
                         self.assertIn(bare(quoted), bare(title + "。" + poem),
                                       f"{kind}.txt:{line} {head}: “{quoted}”")
+
+    def test_words_of_others_are_quoted_where_listed(self):
+        quoted = {}
+        for kind in self.written_kinds():
+            for head, text, _ in self.intros[kind]:
+                quoted.setdefault(head.split(" | ")[0], set()).update(bare(q) for _, q in QUOTE.findall(text))
+        self.assertTrue(self.words)
+        for title, speaker, words in self.words:
+            self.assertIn(bare(words), quoted.get(title, set()), f"{title}: {speaker}'s words are not quoted")
 
     def test_each_introduction_quotes_a_line_of_its_poem(self):
         for kind in self.written_kinds():

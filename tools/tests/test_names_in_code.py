@@ -25,6 +25,8 @@ def names_in_source(root):
 
 
 PREFIX = re.compile(r"[a-z]+[0-9]+_")
+# Files the app creates in its data folder; no resource holds them.
+DATA_FOLDER_FILES = {"progress.db"}
 
 
 def composed(suffix, listed):
@@ -40,7 +42,8 @@ class NamesInCode(unittest.TestCase):
         listed = set(files)
         used = names_in_source(os.path.join(REPO_DIR, "src"))
         missing = {name: where for name, where in used.items()
-                   if name not in listed and not composed(name, listed)}
+                   if name not in listed and name not in DATA_FOLDER_FILES
+                   and not composed(name, listed)}
         self.assertEqual(missing, {}, "names used in the source but not in content/resource_names.txt")
 
 

@@ -1,7 +1,12 @@
 """Readings for recitation: pinyin-pro, the full-tone rule and our corrections."""
+import os
+import tempfile
 import unittest
 
 from helpers import TempDir
+import anthology
+import games
+import gushici
 import pinyin
 
 # Lines whose polyphones or neutral tones pinyin-pro alone reads wrong, with the
@@ -41,6 +46,43 @@ FAMOUS = [
     ("越人语天姥", "yuè rén yǔ tiān mǔ"),
     ("山重水复疑无路", "shān chóng shuǐ fù yí wú lù"),
     ("万牛回首丘山重", "wàn niú huí shǒu qiū shān zhòng"),
+    # 为 by the sense of the line: wèi for "for, why", wéi for "do, be" and the passive.
+    ("嗟尔远道之人胡为乎来哉", "jiē ěr yuǎn dào zhī rén hú wèi hū lái zāi"),
+    ("主人何为言少钱", "zhǔ rén hé wèi yán shǎo qián"),
+    ("美人胡为隔秋水", "měi rén hú wèi gé qiū shuǐ"),
+    ("问客何为来", "wèn kè hé wèi lái"),
+    ("夫子何为者", "fū zǐ hé wéi zhě"),
+    ("岂必局束为人鞿", "qǐ bì jú shù wéi rén jī"),
+    ("树木犹为人爱惜", "shù mù yóu wéi rén ài xī"),
+    ("请君为我倾耳听", "qǐng jūn wèi wǒ qīng ěr tīng"),
+    ("在地愿为连理枝", "zài dì yuàn wéi lián lǐ zhī"),
+    # Readings the metre decides: the level place wants the level reading.
+    ("青霭入看无", "qīng ǎi rù kān wú"),
+    ("坐看云起时", "zuò kān yún qǐ shí"),
+    ("媚眼惟看宿鹭窠", "mèi yǎn wéi kān sù lù kē"),
+    ("月露谁教桂叶香", "yuè lù shuí jiāo guì yè xiāng"),
+    ("浑欲不胜簪", "hún yù bù shēng zān"),
+    ("日高花影重", "rì gāo huā yǐng chóng"),
+    ("魑魅喜人过", "chī mèi xǐ rén guō"),
+    ("万方多难此登临", "wàn fāng duō nàn cǐ dēng lín"),
+    ("谁解乘舟寻范蠡", "shuí jiě chéng zhōu xún fàn lǐ"),
+    # The textbook's reading where the metre check keeps it.
+    ("遥看瀑布挂前川", "yáo kàn pù bù guà qián chuān"),
+    # Readings the sense decides.
+    ("耶娘妻子走相送", "yé niáng qī zǐ zǒu xiāng sòng"),
+    ("青枫叶赤天雨霜", "qīng fēng yè chì tiān yù shuāng"),
+    ("还来就菊花", "huán lái jiù jú huā"),
+    # Two rules of one length that overlap: each reads its own characters.
+    ("天涯占梦数", "tiān yá zhān mèng shuò"),
+    ("春日潜行曲江曲", "chūn rì qián xíng qū jiāng qū"),
+    # Found in the review of 30 random poems.
+    ("天台四万八千丈", "tiān tāi sì wàn bā qiān zhàng"),
+    ("碑高三丈字如斗", "bēi gāo sān zhàng zì rú dǒu"),
+    ("斗酒十千恣欢谑", "dǒu jiǔ shí qiān zì huān xuè"),
+    ("以为封禅玉检明堂基", "yǐ wéi fēng shàn yù jiǎn míng táng jī"),
+    ("一弹一十有八拍", "yī tán yī shí yòu bā pāi"),
+    ("先拂商弦后角羽", "xiān fú shāng xián hòu jué yǔ"),
+    ("车师西门伫献捷", "jū shī xī mén zhù xiàn jié"),
     # Particles keep their neutral tone; the same characters as words keep a full one.
     ("守着窗儿", "shǒu zhe chuāng ér"),
     ("宫阙万间都做了土", "gōng què wàn jiān dōu zuò le tǔ"),
@@ -75,6 +117,30 @@ class Readings(TempDir, unittest.TestCase):
             pinyin.readings(["䲡鱼"], self.state, corrections=[])
 
 
+class RulesOverTheTexts(TempDir, unittest.TestCase):
+    def test_a_rule_gives_way_only_to_a_longer_rule(self):
+        state = self.make_temp()
+        _, poems = anthology.load(state)
+        texts = ["".join(p["lines"]) for p in poems] + [p["content"] for p in gushici.load()[0]]
+        texts += [p["text"] for p in games.load_poems().values()]
+        corrections = pinyin.load_corrections()
+        overridden = 0
+        for text, pairs in zip(texts, pinyin.readings(texts, state, corrections=corrections)):
+            for phrase, syllables in corrections:
+                start = text.find(phrase)
+                while start >= 0:
+                    for k, want in enumerate(syllables):
+                        at = start + k
+                        if want == pinyin.CONTEXT or pairs[at][1] == want:
+                            continue
+                        longer = [p for p, _ in corrections if len(p) > len(phrase) and any(
+                            text.startswith(p, b) for b in range(at - len(p) + 1, at + 1))]
+                        self.assertTrue(longer, f"{phrase} is blocked in {text[max(0, start - 6):start + 10]}")
+                        overridden += 1
+                    start = text.find(phrase, start + 1)
+        self.assertGreater(overridden, 0)
+
+
 class Rules(unittest.TestCase):
     def test_full_tone_takes_the_first_toned_reading(self):
         cases = [("zi", ["zǐ"], None, "zǐ"), ("shang", ["shang", "shàng"], None, "shàng"),
@@ -95,6 +161,22 @@ class Rules(unittest.TestCase):
         chars = list("径斜斜径斜")
         got = pinyin.apply_corrections(chars, ["a"] * 5, corrections)
         self.assertEqual(got, ["jìng", "xiá", "xié", "jìng", "xiá"])
+
+    def test_context_characters_are_matched_but_keep_their_reading(self):
+        corrections = [("何为者", ["-", "wéi", "-"]), ("者", ["zhè"]), ("为", ["wèi"])]
+        cases = [("何为者", ["a", "wéi", "zhè"]), ("何为", ["a", "wèi"]), ("为者", ["wèi", "zhè"])]
+        for text, want in cases:
+            with self.subTest(text):
+                got = pinyin.apply_corrections(list(text), ["a"] * len(text), corrections)
+                self.assertEqual(got, want)
+
+    def test_a_rule_of_context_only_is_an_error(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "c.txt")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write("何为 - -\n")
+            with self.assertRaisesRegex(Exception, "reads no character"):
+                pinyin.load_corrections(path, particles={})
 
 
 if __name__ == "__main__":

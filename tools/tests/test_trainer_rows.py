@@ -6,7 +6,11 @@ import unittest
 
 import helpers  # noqa: F401 - puts the builders on the path
 from common import ContentError
+import anthology
 import games
+import gushici
+import metre
+import pinyin
 import strings_plist
 import validate
 
@@ -66,6 +70,35 @@ class BuildStops(unittest.TestCase):
     def test_every_built_poem_passes(self):
         for n, poem in enumerate(self.trainer, 1):
             validate.stop_on_trainer_faults(self.data, n, poem, games.POEMS)
+
+    def trainer_rows(self):
+        """{row text without its mark: its pinyin} over every trainer poem."""
+        rows = {}
+        for n, poem in enumerate(self.trainer, 1):
+            for r, text in enumerate(poem["rows"], 1):
+                rows[text[:-1]] = self.data[f"game51_shi_{n}_content{r}_py"].rsplit(" ||", 1)[0]
+        return rows
+
+    def test_the_trainer_reads_the_lines_the_metre_decides(self):
+        rows = self.trainer_rows()
+        cases = [("不教胡马度阴山", "bù jiāo hú mǎ dù yīn shān"),  # a metre reading
+                 ("遥看瀑布挂前川", "yáo kàn pù bù guà qián chuān")]  # kept: the textbook's
+        for text, want in cases:
+            with self.subTest(text):
+                self.assertEqual(rows[text], want)
+
+    def test_the_trainer_reads_a_line_as_the_collections_recite_it(self):
+        rows = self.trainer_rows()
+        _, poems = anthology.load(self._state.name)
+        texts = ["".join(p["lines"]) for p in poems] + [p["content"] for p in gushici.load()[0]]
+        shared = 0
+        for pairs in pinyin.readings(texts, self._state.name):
+            for line in metre.verse_lines(pairs):
+                text = "".join(c for c, _ in line)
+                if text in rows:
+                    shared += 1
+                    self.assertEqual(rows[text], " ".join(s for _, s in line), text)
+        self.assertGreater(shared, 100)
 
     def test_a_broken_row_names_the_poem_file_and_line(self):
         poem = self.trainer[2]

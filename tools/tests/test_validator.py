@@ -116,6 +116,8 @@ class DatabaseChecks(TempDir, unittest.TestCase):
              "UPDATE t_shici SET d_content = replace(d_content, '#', char(10)) WHERE id = 4", "poem 4: lines"),
             ("empty yiwen", lambda: self.gushici_db(100), "UPDATE t_shici SET d_yiwen = '' WHERE id = 5",
              "poem 5: empty d_yiwen"),
+            ("quoted twice", lambda: self.gushici_db(100), "UPDATE t_shici SET d_zhushi = '注““爷””' WHERE id = 6",
+             "poem 6 d_zhushi: a doubled quotation mark"),
         ]
         for name, make, sql, expect in cases:
             with self.subTest(name):
@@ -195,6 +197,8 @@ class AnthologyDebris(unittest.TestCase):
             ("supplement", clean_intro + "补诗一首。", "'补诗'"),
             ("doubled", clean_intro + "甲，长安人。官至刺史，有集十卷。", "printed twice"),
             ("control", clean_intro + "\x00", "control character"),
+            ("quoted twice", clean_intro + "【异文】娘，一作““爷””。", "doubled quotation mark '““'"),
+            ("bare quotation", "【题解】写边塞，讽意深刻，“不问苍生问鬼神”。\\r\\n" + clean_intro, "ends on a bare quotation"),
         ]
         self.assertEqual(errors_of(validate.check_anthology_texts, [(1, "题", "诗。", clean_intro)]), [])
         for name, intro, expect in cases:

@@ -52,6 +52,7 @@ struct FrameView {
     Node* outgoing = nullptr;  // set while a transition runs
     TransitionKind transition = TransitionKind::None;
     float progress = 0;  // 0..1 through the transition
+    Vec2 origin;         // where the scenes' origin lies in the window, in window pixels
 };
 
 // Everything the framework asks of the machine it runs on.
@@ -66,7 +67,8 @@ class Backend {
     virtual Size measureText(const TextStyle& style, const std::string& text) = 0;
     virtual AudioDevice& audio() = 0;
     // When true the texture loader's work takes no virtual time: each frame
-    // waits for the decodes requested before it, so runs are repeatable.
+    // waits for the decodes requested before it, so runs are repeatable; and
+    // a frame with HTTP requests in flight waits up to its length for them.
     virtual bool deterministicLoading() const { return false; }
     virtual void render(const FrameView&) {}
     // Writes the last frame as a PNG. False, with a reason, where there are no pixels.

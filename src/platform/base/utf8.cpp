@@ -3,24 +3,40 @@
 namespace stage::utf8 {
 
 size_t decodeAt(std::string_view text, size_t i, char32_t& out) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t need = c < 0x80           ? 1
-                  : (c >> 5) == 0x6  ? 2
-                  : (c >> 4) == 0xE  ? 3
-                  : (c >> 3) == 0x1E ? 4
-                                     : 0;
-    if (need == 0 || i + need > text.size()) {
-        out = 0xFFFD;
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) {
+        out = c;
         return 1;
     }
-    char32_t cp = need == 1 ? c : need == 2 ? (c & 0x1F) : need == 3 ? (c & 0x0F) : (c & 0x07);
+    // The second byte's range rules out overlong forms (E0, F0), surrogates
+    // (ED) and code points past U+10FFFF (F4); C0, C1 and F5..FF lead nothing.
+    size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 3;
+        lo = c == 0xE0 ? 0xA0 : 0x80;
+        hi = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 4;
+        lo = c == 0xF0 ? 0x90 : 0x80;
+        hi = c == 0xF4 ? 0x8F : 0xBF;
+    }
+    out = 0xFFFD;
+    if (need == 0) {
+        return 1;
+    }
+    char32_t cp = c & (0x7F >> need);
     for (size_t k = 1; k < need; ++k) {
-        unsigned char cc = static_cast<unsigned char>(text[i + k]);
-        if ((cc & 0xC0) != 0x80) {
-            out = 0xFFFD;
-            return 1;
+        // A malformed sequence stands as one U+FFFD for its longest valid start.
+        if (i + k >= text.size() || byte(i + k) < lo || byte(i + k) > hi) {
+            return k;
         }
-        cp = (cp << 6) | (cc & 0x3F);
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
     }
     out = cp;
     return need;

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/base/bounded_log.h"
 
 namespace stage {
 
-// Every audio request since start, for the script driver's dump.
+// One audio request, for the script driver's dump.
 struct AudioLogEntry {
     double t = 0;         // virtual seconds since start
     std::string channel;  // "effect", "music" or "clip"
@@ -15,14 +16,18 @@ struct AudioLogEntry {
     double value = 0;  // volume, seek position or gain
 };
 
+// The audio requests since start, or the most recent ones once the log is
+// full: auto-play adds some 1,300 an hour, and a run may last for days.
 class AudioLog {
   public:
+    using Entries = BoundedLog<AudioLogEntry, 4096>;
+
     void add(AudioLogEntry e) { entries_.push_back(std::move(e)); }
-    const std::vector<AudioLogEntry>& entries() const { return entries_; }
+    const Entries& entries() const { return entries_; }
     void clear() { entries_.clear(); }
 
   private:
-    std::vector<AudioLogEntry> entries_;
+    Entries entries_;
 };
 
 }  // namespace stage

@@ -5,6 +5,7 @@
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
+#include "platform/system/http_client.h"
 
 namespace stage {
 
@@ -89,7 +90,19 @@ float Director::transitionProgress() const {
 }
 
 Size Director::getWinSize() const {
+    return getSceneFrame().size;
+}
+
+Size Director::getWindowSize() const {
     return platform_.backend().windowSize();
+}
+
+Rect Director::getSceneFrame() const {
+    if (frame_.size.width > 0 && frame_.size.height > 0) {
+        return frame_;
+    }
+    Size window = getWindowSize();
+    return Rect(0, 0, window.width, window.height);
 }
 
 void Director::applyPendingScene() {
@@ -135,6 +148,12 @@ void Director::drawFrame(float dt) {
     applyPendingScene();
     if (platform_.backend().deterministicLoading()) {
         platform_.textures().waitForPendingLoads();
+        // Virtual time outruns the network: a frame with requests in flight
+        // gives them up to its own length of real time, so an answer (or a
+        // refusal) from this machine lands in the frame after the send.
+        if (platform_.http().inFlight() > 0) {
+            platform_.http().waitForIdle(dt);
+        }
     }
     platform_.mainQueue().drain();
     platform_.scheduler().update(dt);
@@ -160,6 +179,7 @@ void Director::drawFrame(float dt) {
     view.outgoing = outgoing_.get();
     view.transition = outgoing_ ? kind_ : TransitionKind::None;
     view.progress = transitionProgress();
+    view.origin = getSceneFrame().origin;
     platform_.backend().render(view);
 }
 

@@ -38,7 +38,18 @@ class Director {
     TransitionKind transitionKind() const { return kind_; }
     float transitionProgress() const;
 
+    // The size scenes lay out in: the scene frame's.
     Size getWinSize() const;
+    // The whole window, in pixels.
+    Size getWindowSize() const;
+    // Where scenes lie in the window (pixels, origin bottom-left): drawing
+    // moves a scene's origin to the frame's and touches are moved into it;
+    // what lies outside the frame is still drawn. The whole window unless set.
+    void setSceneFrame(Rect frame) { frame_ = frame; }
+    Rect getSceneFrame() const;
+    // A window point in scene coordinates, and back.
+    Vec2 windowToScene(Vec2 p) const { return p - getSceneFrame().origin; }
+    Vec2 sceneToWindow(Vec2 p) const { return p + getSceneFrame().origin; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
@@ -89,6 +100,7 @@ class Director {
     const Scene* drawnScene_ = nullptr;
     bool needsRedraw_ = true;
     std::unique_ptr<GLView> view_;
+    Rect frame_;
 };
 
 }  // namespace stage

@@ -75,11 +75,12 @@ void Label::relayout() {
     if (fontFile_ && Platform::exists()) {
         resolved_.font = Platform::get().files().fullPathForFilename(fontName_);
     }
+    Size box = style_.dimensions;
     Size measured;
-    if (Platform::exists()) {
+    // A box of fixed size is the label's size whatever the text measures.
+    if (Platform::exists() && (box.width <= 0 || box.height <= 0)) {
         measured = Platform::get().backend().measureText(resolved_, text_);
     }
-    Size box = style_.dimensions;
     if (box.width > 0) {
         measured.width = box.width;
     }

@@ -219,7 +219,7 @@ std::string FileUtils::resolveLinks(const std::string& path) {
     return p.string();
 }
 
-bool FileUtils::setAside(const std::string& path, int kept) {
+std::optional<std::string> FileUtils::setAside(const std::string& path, int kept) {
     std::string aside = path + ".corrupt";
     std::error_code ec;
     for (int n = 1; n < kept && std::filesystem::symlink_status(aside, ec).type() !=
@@ -228,7 +228,10 @@ bool FileUtils::setAside(const std::string& path, int kept) {
         aside = path + ".corrupt." + std::to_string(n);
     }
     std::filesystem::remove_all(aside, ec);  // every name taken: the latest replaces the last
-    return ::rename(path.c_str(), aside.c_str()) == 0;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        return std::nullopt;
+    }
+    return aside;
 }
 
 int FileUtils::removeStaleTempFiles(const std::string& dir) {

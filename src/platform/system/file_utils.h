@@ -37,7 +37,8 @@ class FileUtils {
     // Renames a damaged file or directory to path + ".corrupt", or, when that is
     // taken, ".corrupt.1" up to ".corrupt.<kept - 1>"; with every name taken the
     // last one is replaced, so the first damaged copies and the latest are kept.
-    static bool setAside(const std::string& path, int kept = 5);
+    // Returns the name it now has; none when the rename failed.
+    static std::optional<std::string> setAside(const std::string& path, int kept = 5);
     // Removes the temporary files writeFileAtomically and copyFileAtomically left in `dir` when its
     // process died mid-write ("NAME.tmp.PID.N" whose PID runs no more).
     // Returns how many it removed.

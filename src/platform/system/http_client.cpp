@@ -184,6 +184,7 @@ void HttpClient::workerLoop() {
 void HttpClient::finish(Transfer& t, int result) {
     HttpResponse response = std::move(t.response);
     response.succeeded = result == CURLE_OK;
+    response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
     if (response.succeeded) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else {

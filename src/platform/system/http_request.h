@@ -12,6 +12,8 @@ class HttpClient;
 // (refused, timed out, aborted, bad address); `status` is then 0.
 struct HttpResponse {
     bool succeeded = false;
+    // No answer within the client's time limits.
+    bool timedOut = false;
     long status = 0;
     std::string body;
     std::string error;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/bounded_log.h"
+
 namespace stage {
 
 struct BridgeCall {
@@ -19,11 +21,13 @@ struct HttpRecord {
 };
 
 // What the app said to the outside world: opened pages, calls into the host
-// and HTTP requests. Kept for the script driver's dump.
+// and HTTP requests. Kept for the script driver's dump, each list the most
+// recent entries only once it is full.
 struct Journal {
-    std::vector<std::string> urls;
-    std::vector<BridgeCall> bridge;
-    std::vector<HttpRecord> http;
+    static constexpr size_t kCapacity = 1024;
+    BoundedLog<std::string, kCapacity> urls;
+    BoundedLog<BridgeCall, kCapacity> bridge;
+    BoundedLog<HttpRecord, kCapacity> http;
 };
 
 }  // namespace stage

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -33,39 +34,99 @@ std::optional<int> parseInt(const char* text) {
     return v;
 }
 
+using Values = std::map<std::string, SettingsStore::Value>;
+
+// Adds one entry as we write it; false for anything else.
+bool readEntry(pugi::xml_node n, Values& values) {
+    pugi::xml_attribute key = n.attribute(kKey);
+    if (!key) {
+        return false;
+    }
+    std::string_view kind(n.name());
+    if (kind == kInt) {
+        auto v = parseInt(n.text().get());
+        if (!v) {
+            return false;
+        }
+        values[key.value()] = *v;
+        return true;
+    }
+    if (kind == kString) {
+        values[key.value()] = std::string(n.text().get());
+        return true;
+    }
+    return false;
+}
+
+// The entry of kind `kind` starting at `at`, through its end tag; empty when
+// it is cut short. Values are escaped, so the first '<' after the start tag
+// must begin the end tag.
+std::string_view wholeEntryAt(std::string_view data, size_t at, std::string_view kind) {
+    const std::string open = "<" + std::string(kind) + " ";
+    if (data.compare(at, open.size(), open) != 0) {
+        return {};
+    }
+    size_t tagEnd = data.find('>', at);
+    if (tagEnd == std::string_view::npos) {
+        return {};
+    }
+    if (data[tagEnd - 1] == '/') {
+        return data.substr(at, tagEnd + 1 - at);
+    }
+    const std::string close = "</" + std::string(kind) + ">";
+    size_t textEnd = data.find('<', tagEnd);
+    if (textEnd == std::string_view::npos || data.compare(textEnd, close.size(), close) != 0) {
+        return {};
+    }
+    return data.substr(at, textEnd + close.size() - at);
+}
+
+// A file that no longer parses as a whole (cut short, bytes garbled): each
+// entry that is still whole is parsed on its own, so the damage costs only the
+// entries it touches.
+void salvageEntries(std::string_view data, Values& values) {
+    size_t root = data.find(std::string("<") + kRoot);
+    if (root == std::string_view::npos) {
+        return;
+    }
+    for (size_t at = data.find('<', root + 1); at != std::string_view::npos;
+         at = data.find('<', at + 1)) {
+        for (const char* kind : {kInt, kString}) {
+            std::string_view entry = wholeEntryAt(data, at, kind);
+            pugi::xml_document one;
+            if (!entry.empty() &&
+                one.load_buffer(entry.data(), entry.size(), kParseOptions, pugi::encoding_utf8)) {
+                readEntry(one.document_element(), values);
+            }
+        }
+    }
+}
+
+struct Parsed {
+    Values values;
+    bool damaged = false;
+};
+
 // The file is only ever written by us; anything unexpected means damage.
-std::optional<std::map<std::string, SettingsStore::Value>> parse(const std::string& data) {
+Parsed parse(const std::string& data) {
+    Parsed out;
     pugi::xml_document doc;
     if (!doc.load_buffer(data.data(), data.size(), kParseOptions, pugi::encoding_utf8)) {
-        return std::nullopt;
+        out.damaged = true;
+        salvageEntries(data, out.values);
+        return out;
     }
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != kRoot) {
-        return std::nullopt;
+        out.damaged = true;  // not a settings file at all: nothing in it is ours
+        return out;
     }
-    std::map<std::string, SettingsStore::Value> values;
     for (pugi::xml_node n : root.children()) {
-        if (n.type() != pugi::node_element) {
-            continue;
-        }
-        pugi::xml_attribute key = n.attribute(kKey);
-        if (!key) {
-            return std::nullopt;
-        }
-        std::string_view kind(n.name());
-        if (kind == kInt) {
-            auto v = parseInt(n.text().get());
-            if (!v) {
-                return std::nullopt;
-            }
-            values[key.value()] = *v;
-        } else if (kind == kString) {
-            values[key.value()] = std::string(n.text().get());
-        } else {
-            return std::nullopt;
+        if (n.type() == pugi::node_element && !readEntry(n, out.values)) {
+            out.damaged = true;
         }
     }
-    return values;
+    return out;
 }
 
 std::string serialize(const std::map<std::string, SettingsStore::Value>& values) {
@@ -88,7 +149,8 @@ std::string serialize(const std::map<std::string, SettingsStore::Value>& values)
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+SettingsStore::SettingsStore(std::string path, std::ostream& log)
+    : path_(std::move(path)), log_(log) {
     load();
 }
 
@@ -98,6 +160,11 @@ int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) co
         return defaultValue;
     }
     return std::get<int>(it->second);
+}
+
+int SettingsStore::getIntegerInRange(const std::string& key, int defaultValue, int lo,
+                                     int hi) const {
+    return std::clamp(getIntegerForKey(key, defaultValue), lo, std::max(lo, hi));
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key,
@@ -125,19 +192,34 @@ void SettingsStore::load() {
     if (!std::filesystem::exists(path_, ec)) {
         return;  // the normal first start
     }
-    if (auto data = FileUtils::readFile(path_)) {
-        if (auto parsed = parse(*data)) {
-            values_ = std::move(*parsed);
-            return;
-        }
+    auto data = FileUtils::readFile(path_);
+    Parsed parsed = data ? parse(*data) : Parsed{{}, true};
+    values_ = std::move(parsed.values);
+    if (!parsed.damaged) {
+        return;
     }
     // Kept aside rather than overwritten, so what it held can still be looked
     // at; through a link the damaged target goes aside and the link stays.
-    FileUtils::setAside(FileUtils::resolveLinks(path_));
+    std::optional<std::string> aside = FileUtils::setAside(FileUtils::resolveLinks(path_));
+    log_ << "velmora: the settings file '" << path_ << "' is damaged and "
+         << (aside ? "kept as '" + *aside + "'" : std::string("could not be set aside")) << "; "
+         << values_.size() << " of its values could still be read\n";
+    // What was saved stays saved even if this run writes nothing; without the
+    // file set aside, writing would overwrite the only copy of the damage.
+    if (aside && !values_.empty()) {
+        save();
+    }
 }
 
 void SettingsStore::save() {
     lastWriteOk_ = FileUtils::writeFileAtomically(path_, serialize(values_));
+    if (!lastWriteOk_ && !writeFailureTold_) {
+        writeFailureTold_ = true;
+        const std::string target = FileUtils::resolveLinks(path_);
+        log_ << "velmora: cannot write the settings file '" << path_ << "'"
+             << (target != path_ ? " (a link to '" + target + "')" : std::string())
+             << "; this run's changes will not be kept\n";
+    }
 }
 
 }  // namespace stage

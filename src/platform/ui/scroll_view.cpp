@@ -226,6 +226,12 @@ void ScrollView::scrollToOffset(Vec2 offset, float seconds, bool attenuated) {
     autoDuration_ = seconds;
 }
 
+void ScrollView::stopScrolling() {
+    velocity_ = Vec2();
+    bouncing_ = false;
+    autoScrolling_ = false;
+}
+
 void ScrollView::startBounceIfNeeded() {
     const Vec2 p = inner_->getPosition(), c = clampOffset(p);
     if (p == c || !bounce_) {

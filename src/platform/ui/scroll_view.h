@@ -80,6 +80,9 @@ class ScrollView : public Widget {
     void scrollToRight(float seconds, bool attenuated);
     void scrollToOffset(Vec2 offset, float seconds, bool attenuated);
     bool isAutoScrolling() const { return autoScrolling_; }
+    // Ends coasting after a flick, a bounce-back and an animated scroll where
+    // the content is; a finger on the view keeps dragging it.
+    void stopScrolling();
 
     void addEventListener(EventCallback callback) { eventCallback_ = std::move(callback); }
 

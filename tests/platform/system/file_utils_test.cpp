@@ -230,9 +230,10 @@ TEST(FileUtilsTest, OnlyTemporaryFilesOfDeadWritersAreRemoved) {
 TEST(FileUtilsTest, SetAsideNumbersTheNamesAndKeepsAtMostTheGivenCount) {
     ScratchDir dir;
     const std::string path = dir.file("x.db");
+    const char* const names[] = {".corrupt", ".corrupt.1", ".corrupt.2", ".corrupt.2"};
     for (int n = 0; n < 4; ++n) {
         ASSERT_TRUE(FileUtils::writeFile(path, std::to_string(n)));
-        EXPECT_TRUE(FileUtils::setAside(path, 3));
+        EXPECT_EQ(FileUtils::setAside(path, 3), path + names[n]);
         EXPECT_FALSE(fs::exists(path));
     }
     EXPECT_EQ(FileUtils::readFile(path + ".corrupt"), "0");

@@ -220,6 +220,11 @@ TEST_P(HttpClientFailureTest, EndsWithAFailureReportWithinItsTimeout) {
     EXPECT_FALSE(outcome->response.succeeded);
     EXPECT_EQ(outcome->response.status, 0);
     EXPECT_FALSE(outcome->response.error.empty());
+    if (GetParam().kind == FailureCase::Hangs) {
+        EXPECT_TRUE(outcome->response.timedOut);
+    } else if (GetParam().kind == FailureCase::Refused) {
+        EXPECT_FALSE(outcome->response.timedOut) << "a refusal is not a timeout";
+    }
     EXPECT_EQ(journal.http.size(), 1u) << "journalled whether or not it got through";
 }
 

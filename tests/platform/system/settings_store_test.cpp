@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "platform/scratch_dir.h"
@@ -113,7 +116,7 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::vector<std::string> damaged = {
         "",
         "not xml at all",
-        "<settings><int key=\"a\">5</int>",  // cut short
+        "<settings><int key=\"a\">5</in",  // cut inside its only entry
         "<other><int key=\"a\">5</int></other>",
         "<settings><int key=\"a\">five</int></settings>",
         "<settings><int key=\"a\">99999999999</int></settings>",
@@ -133,6 +136,176 @@ TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(SettingsStore(path).getIntegerForKey("savedItemNo"), 3) << bytes;
         EXPECT_EQ(FileUtils::readFile(path + ".corrupt"), bytes) << "the damaged copy stays";
     }
+}
+
+// Lines of `log`, each ending in a newline.
+std::vector<std::string> linesOf(const std::string& log) {
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(log.substr(at, end - at));
+    }
+    return lines;
+}
+
+class DamagedSettingsTest : public SettingsStoreTest {
+  protected:
+    // What a long-used store holds, with texts that need escaping.
+    const std::vector<std::pair<std::string, SettingsStore::Value>> saved = {
+        {"user_id", std::string("1767225600")},
+        {"appUseTime_new", 12},
+        {"savedItemNo", 4},
+        {"user_comment", std::string("a <b> & \"c\"\nline two />")},
+        {"finishGateId_game590", 35},
+        {"game630_userInput_author", std::string("李白")},
+        {"point_game590", -2147483647 - 1},
+        {"game120_user_typename", std::string()},
+        {"zz_last", 7},
+    };
+    std::string written() {
+        {
+            SettingsStore store(path);
+            for (const auto& [key, value] : saved) {
+                if (const int* v = std::get_if<int>(&value)) {
+                    store.setIntegerForKey(key, *v);
+                } else {
+                    store.setStringForKey(key, std::get<std::string>(value));
+                }
+            }
+        }
+        return *FileUtils::readFile(path);
+    }
+    // Opens the store on `bytes`; what it told is left in `log`.
+    std::map<std::string, SettingsStore::Value> reopen(const std::string& bytes, std::string& log) {
+        fs::remove(path + ".corrupt");
+        EXPECT_TRUE(FileUtils::writeFile(path, bytes));
+        std::ostringstream out;
+        SettingsStore store(path, out);
+        log = out.str();
+        return store.all();
+    }
+};
+
+TEST_F(DamagedSettingsTest, ACutFileKeepsEveryEntryThatEndsBeforeTheCut) {
+    const std::string whole = written();
+    // Without its final newline the file is still whole.
+    ASSERT_EQ(whole.back(), '\n');
+    for (size_t cut = 2; cut < whole.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut by " << cut << " bytes");
+        const std::string bytes = whole.substr(0, whole.size() - cut);
+        std::string log;
+        auto kept = reopen(bytes, log);
+        for (const auto& [key, value] : saved) {
+            // An entry ends with "/>" when its text is empty, else with its
+            // end tag, the first '<' after its start tag (texts are escaped).
+            size_t tagEnd = whole.find('>', whole.find("key=\"" + key + "\""));
+            size_t end = whole[tagEnd - 1] == '/' ? tagEnd + 1
+                                                  : whole.find('>', whole.find('<', tagEnd)) + 1;
+            auto found = kept.find(key);
+            if (end <= bytes.size()) {
+                ASSERT_NE(found, kept.end()) << key;
+            }
+            if (found != kept.end()) {
+                EXPECT_EQ(found->second, value) << key << ": a cut value is never kept";
+            }
+        }
+        // One line: the file and where its damaged bytes are now.
+        const auto lines = linesOf(log);
+        ASSERT_EQ(lines.size(), 1u) << log;
+        EXPECT_NE(lines[0].find("'" + path + "'"), std::string::npos) << log;
+        EXPECT_NE(lines[0].find("'" + path + ".corrupt'"), std::string::npos) << log;
+        EXPECT_EQ(FileUtils::readFile(path + ".corrupt"), bytes);
+        // What was kept is stored again at once.
+        if (!kept.empty()) {
+            EXPECT_EQ(SettingsStore(path).all(), kept);
+        }
+    }
+    std::string log;
+    EXPECT_EQ(reopen(whole.substr(0, whole.size() - 2), log).size(), saved.size())
+        << "two bytes short of its end the file still holds every entry";
+}
+
+TEST_F(DamagedSettingsTest, GarbledBytesCostOnlyTheEntriesTheyTouch) {
+    const std::string whole = written();
+    struct Case {
+        const char* what;
+        std::string from, to;
+        std::vector<std::string> lost;
+    };
+    const std::vector<Case> cases = {
+        {"a tag name", "<int key=\"savedItemNo\"", "<iXt key=\"savedItemNo\"", {"savedItemNo"}},
+        {"an end tag", "35</int>", "35</iXt>", {"finishGateId_game590"}},
+        {"a number", ">12<", ">1x<", {"appUseTime_new"}},
+        {"a stray byte", "<string key=\"user_id\"", "<string key=\"user_id\"\x01", {"user_id"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = whole;
+        size_t at = bytes.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, c.from.size(), c.to);
+        std::string log;
+        auto kept = reopen(bytes, log);
+        for (const auto& [key, value] : saved) {
+            bool lost = std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end();
+            EXPECT_EQ(kept.count(key), lost ? 0u : 1u) << key;
+            if (!lost && kept.count(key)) {
+                EXPECT_EQ(kept.at(key), value) << key;
+            }
+        }
+        EXPECT_EQ(linesOf(log).size(), 1u) << log;
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsToldOnceAndTheValuesStayInMemory) {
+    struct Case {
+        const char* what;
+        std::string target;  // what settings.xml links to
+    };
+    const std::vector<Case> cases = {
+        {"a dangling link into a missing folder", dir.file("gone/settings.xml")},
+        {"a target nobody can create", "/proc/velmora-settings.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path);
+        fs::create_symlink(c.target, path);
+        std::ostringstream log;
+        SettingsStore store(path, log);
+        store.setStringForKey("user_id", "u1");
+        store.setIntegerForKey("appUseTime_new", 1);
+        store.setIntegerForKey("savedItemNo", 2);
+        EXPECT_FALSE(store.lastWriteOk());
+        EXPECT_EQ(store.getStringForKey("user_id"), "u1");
+        EXPECT_EQ(store.getIntegerForKey("savedItemNo"), 2);
+        const auto lines = linesOf(log.str());
+        ASSERT_EQ(lines.size(), 1u) << log.str();
+        EXPECT_NE(lines[0].find("'" + path + "'"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("'" + c.target + "'"), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(SettingsStoreTest, EveryKeyReadsWithinItsRange) {
+    SettingsStore store(path);
+    struct Case {
+        int stored, lo, hi, read;
+    };
+    const Case cases[] = {
+        {INT_MIN, 1, 5, 1},
+        {INT_MAX, 1, 5, 5},
+        {-1, 1, 5, 1},
+        {0, 1, 5, 1},
+        {6, 1, 5, 5},
+        {3, 1, 5, 3},
+        {INT_MAX, 0, INT_MAX, INT_MAX},
+        {INT_MIN, 0, INT_MAX, 0},
+    };
+    for (const Case& c : cases) {
+        store.setIntegerForKey("k", c.stored);
+        EXPECT_EQ(store.getIntegerInRange("k", 2, c.lo, c.hi), c.read) << c.stored;
+    }
+    EXPECT_EQ(store.getIntegerInRange("absent", 9, 1, 5), 5) << "the default too";
+    store.setStringForKey("k", "text");
+    EXPECT_EQ(store.getIntegerInRange("k", 2, 1, 5), 2);
 }
 
 TEST_F(SettingsStoreTest, EachDamagedFileIsKeptAsideUpToFiveAndTheLatestAlways) {

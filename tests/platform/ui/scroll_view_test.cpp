@@ -157,6 +157,36 @@ TEST_F(ScrollViewTest, FlingCarriesOnAndEndsInsideTheBounds) {
     EXPECT_FLOAT_EQ(offsetY(v), -600);
 }
 
+// What a screen does when it shows new content: the coasting of an earlier
+// flick, a bounce-back or an animated scroll must not carry it away.
+TEST_F(ScrollViewTest, StopScrollingEndsEveryMotionWhereTheContentIs) {
+    enum class Motion { Coasting, BouncingBack, AnimatedScroll };
+    for (Motion m : {Motion::Coasting, Motion::BouncingBack, Motion::AnimatedScroll}) {
+        SCOPED_TRACE(int(m));
+        scene_->removeAllChildren();
+        ScrollView* v = makeView(m == Motion::BouncingBack);
+        switch (m) {
+            case Motion::Coasting:
+                swipe({200, 120}, {200, 250}, 2);
+                break;
+            case Motion::BouncingBack:
+                swipe({200, 300}, {200, 120}, 4);  // down past the top
+                break;
+            case Motion::AnimatedScroll:
+                v->scrollToBottom(1, true);
+                break;
+        }
+        frames(1);
+        float moving = offsetY(v);
+        frames(1);
+        ASSERT_NE(offsetY(v), moving) << "nothing to stop";
+        v->stopScrolling();
+        v->setInnerContainerPosition(Vec2(0, -500));
+        frames(60);
+        EXPECT_FLOAT_EQ(offsetY(v), -500);
+    }
+}
+
 TEST_F(ScrollViewTest, DirectionLimitsTheAxesThatMove) {
     ScrollView* v = makeView();
     v->setInnerContainerSize(Size(600, 1000));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/backend/sdl/mapped_file.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 
@@ -36,6 +37,8 @@ bool looksLikeFontFile(const std::string& name) {
 }
 
 }  // namespace
+
+FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     clear();
@@ -159,9 +162,25 @@ TTF_Font* FontLibrary::get(const std::string& file, int pixelSize) {
     if (it != fonts_.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex(file));
+    const MappedFile* bytes = mapped(file);
+    TTF_Font* font =
+        bytes ? TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1,
+                                    pixelSize, faceIndex(file))
+              : TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex(file));
     fonts_[key] = font;  // a failure too, so a missing file is not looked for every frame
     return font;
+}
+
+const MappedFile* FontLibrary::mapped(const std::string& file) {
+    auto [it, fresh] = files_.try_emplace(file);
+    if (fresh) {
+        auto bytes = std::make_unique<MappedFile>(file);
+        // SDL reads memory of at most INT_MAX bytes.
+        if (bytes->data() && bytes->size() <= size_t(INT32_MAX)) {
+            it->second = std::move(bytes);
+        }
+    }
+    return it->second.get();
 }
 
 }  // namespace stage::sdl

@@ -3,17 +3,20 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace stage::sdl {
 
+class MappedFile;
+
 // Open faces by file and pixel size. System font names ("Arial", "Marker
 // Felt") all map to one CJK face so Chinese text always has glyphs.
 class FontLibrary {
   public:
-    FontLibrary() = default;
+    FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -33,7 +36,12 @@ class FontLibrary {
     std::string systemFile();
     const std::vector<std::string>& fallbackFiles();
     int faceIndex(const std::string& file);
+    // The file's bytes in memory: the faces read glyphs from there, not
+    // through a system call each. Null when it cannot be mapped.
+    const MappedFile* mapped(const std::string& file);
 
+    // Declared first, so the faces reading them are closed before they go.
+    std::map<std::string, std::unique_ptr<MappedFile>> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, int> faces_;
     std::string systemFile_;

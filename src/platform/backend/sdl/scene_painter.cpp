@@ -29,8 +29,9 @@ SDL_Color colorOf(const Node& n, float opacity) {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, TextRenderer& text)
     : renderer_(renderer), text_(text) {}
 
-void ScenePainter::paint(Node& root, Size window, float pixelScale) {
+void ScenePainter::paint(Node& root, Size window, Vec2 origin, float pixelScale) {
     window_ = window;
+    origin_ = origin;
     scale_ = pixelScale;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -39,11 +40,12 @@ void ScenePainter::paint(Node& root, Size window, float pixelScale) {
 }
 
 SDL_FPoint ScenePainter::toTarget(const Affine& world, Vec2 p) const {
-    Vec2 w = world.apply(p);
+    Vec2 w = world.apply(p) + origin_;
     return SDL_FPoint{w.x * scale_, (window_.height - w.y) * scale_};
 }
 
-void ScenePainter::pushClip(const Rect& r) {
+void ScenePainter::pushClip(const Rect& world) {
+    Rect r(world.minX() + origin_.x, world.minY() + origin_.y, world.size.width, world.size.height);
     int x0 = int(std::floor(r.minX() * scale_));
     int x1 = int(std::ceil(r.maxX() * scale_));
     int y0 = int(std::floor((window_.height - r.maxY()) * scale_));
@@ -282,6 +284,11 @@ void ScenePainter::drawLabel(Label& label, const Affine& world, float opacity) {
     Size cs = label.getContentSize();
     float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
     float scale = std::max(sx, sy) * scale_;
+    if (world.b == 0 && world.c == 0 &&
+        std::max(cs.width, cs.height) * scale > TextRenderer::kMaxTexture) {
+        drawLabelInView(label, world, scale, opacity);
+        return;
+    }
     auto drawn = text_.render(label, scale);
     if (!drawn.texture) {
         return;
@@ -290,6 +297,41 @@ void ScenePainter::drawLabel(Label& label, const Affine& world, float opacity) {
     float u1 = std::min(1.0f, cs.width * scale / float(drawn.width));
     float v1 = std::min(1.0f, cs.height * scale / float(drawn.height));
     quad(drawn.texture, world, Rect(0, 0, cs.width, cs.height), 0, 0, u1, v1,
+         colorOf(label, opacity));
+}
+
+// An upright label too large for one texture: only what the target shows of
+// it is rendered, at full sharpness.
+void ScenePainter::drawLabelInView(Label& label, const Affine& world, float scale, float opacity) {
+    if (world.a == 0 || world.d == 0) {
+        return;
+    }
+    Size cs = label.getContentSize();
+    SDL_Rect view = clips_.empty() ? SDL_Rect{0, 0, int(std::ceil(window_.width * scale_)),
+                                              int(std::ceil(window_.height * scale_))}
+                                   : clips_.back();
+    // The view's corners in the label's texels (x rightwards, y downwards from its top).
+    float tx[2], ty[2];
+    for (int i = 0; i < 2; ++i) {
+        float wx = float(view.x + i * view.w) / scale_;
+        float wy = window_.height - float(view.y + i * view.h) / scale_;
+        tx[i] = (wx - world.tx) / world.a * scale;
+        ty[i] = (cs.height - (wy - world.ty) / world.d) * scale;
+    }
+    int x0 = int(std::floor(std::min(tx[0], tx[1]))), x1 = int(std::ceil(std::max(tx[0], tx[1])));
+    int y0 = int(std::floor(std::min(ty[0], ty[1]))), y1 = int(std::ceil(std::max(ty[0], ty[1])));
+    auto drawn = text_.renderPart(label, scale, TexelRect{x0, y0, x1 - x0, y1 - y0});
+    if (!drawn.texture) {
+        return;
+    }
+    const TexelRect& part = drawn.part;
+    float left = float(part.x) / scale;
+    float right = std::min(cs.width, float(part.x + part.w) / scale);
+    float top = cs.height - float(part.y) / scale;
+    float bottom = std::max(0.0f, cs.height - float(part.y + part.h) / scale);
+    float u1 = (right * scale - float(part.x)) / float(part.w);
+    float v1 = ((cs.height - bottom) * scale - float(part.y)) / float(part.h);
+    quad(drawn.texture, world, Rect(left, bottom, right - left, top - bottom), 0, 0, u1, v1,
          colorOf(label, opacity));
 }
 

@@ -27,9 +27,12 @@ class ScenePainter {
   public:
     ScenePainter(SDL_Renderer* renderer, TextRenderer& text);
 
-    // `window` is the scene's size in design pixels; the target has
-    // `pixelScale` target pixels per window pixel.
-    void paint(Node& root, Size window, float pixelScale);
+    // `window` is the window's size in pixels, `origin` where the scene's
+    // origin lies in it; the target has `pixelScale` target pixels per window pixel.
+    void paint(Node& root, Size window, Vec2 origin, float pixelScale);
+    void paint(Node& root, Size window, float pixelScale) {
+        paint(root, window, Vec2(), pixelScale);
+    }
 
   private:
     void visit(Node& node, const Affine& parentWorld, float opacity);
@@ -38,6 +41,7 @@ class ScenePainter {
     void drawNineSlice(Sprite& sprite, SDL_Texture* tex, const Affine& world, SDL_Color c,
                        bool opaque);
     void drawLabel(Label& label, const Affine& world, float opacity);
+    void drawLabelInView(Label& label, const Affine& world, float scale, float opacity);
     void drawProgress(ProgressTimer& timer, const Affine& world, float opacity);
     void drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affine& world, SDL_Color c);
     void drawColor(LayerColor& layer, const Affine& world, float opacity);
@@ -55,6 +59,7 @@ class ScenePainter {
     SDL_Renderer* renderer_;
     TextRenderer& text_;
     Size window_;
+    Vec2 origin_;
     float scale_ = 1;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> verts_;

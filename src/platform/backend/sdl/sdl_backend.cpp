@@ -233,7 +233,7 @@ void SdlBackend::render(const FrameView& view) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (scene) {
-            painter_->paint(*scene, win, scale);
+            painter_->paint(*scene, win, view.origin, scale);
         }
     };
     // In the window's own loop nothing reads a frame back: it is drawn

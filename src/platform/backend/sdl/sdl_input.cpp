@@ -12,10 +12,10 @@ namespace stage::sdl {
 namespace {
 
 Vec2 toScene(Platform& p, Size points, int x, int y) {
-    Size scene = p.director().getWinSize();
-    float kx = points.width > 0 ? scene.width / points.width : 1;
-    float ky = points.height > 0 ? scene.height / points.height : 1;
-    return Vec2(float(x) * kx, scene.height - float(y) * ky);
+    Size window = p.director().getWindowSize();
+    float kx = points.width > 0 ? window.width / points.width : 1;
+    float ky = points.height > 0 ? window.height / points.height : 1;
+    return p.director().windowToScene(Vec2(float(x) * kx, window.height - float(y) * ky));
 }
 
 // Touches reach no screen while a transition runs.
@@ -132,11 +132,12 @@ void followTextFocus(Platform& p, Size points) {
     if (focused && !active) {
         SDL_StartTextInput();
         if (auto* node = dynamic_cast<Node*>(focused)) {
-            Size scene = p.director().getWinSize();
+            Size window = p.director().getWindowSize();
             Rect r = node->worldBoundingBox();
-            float kx = scene.width > 0 ? points.width / scene.width : 1;
-            float ky = scene.height > 0 ? points.height / scene.height : 1;
-            SDL_Rect rect{int(r.minX() * kx), int((scene.height - r.maxY()) * ky),
+            r.origin = p.director().sceneToWindow(r.origin);
+            float kx = window.width > 0 ? points.width / window.width : 1;
+            float ky = window.height > 0 ? points.height / window.height : 1;
+            SDL_Rect rect{int(r.minX() * kx), int((window.height - r.maxY()) * ky),
                           int(r.size.width * kx), int(r.size.height * ky)};
             SDL_SetTextInputRect(&rect);
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "platform/base/utf8.h"
 
@@ -57,23 +58,38 @@ bool isWordByte(char c) {
     return u < 0x80 && (std::isalnum(u) || c == '\'' || c == '-');
 }
 
+// How many characters of `para` from `at` fit in `wrapWidth`, at least one.
+// Measures a stretch a little longer than the last line rather than all the
+// rest, so a long paragraph is laid out in time proportional to its length.
+size_t fittingEnd(TTF_Font* font, const std::string& para, size_t at, int wrapWidth, int& window) {
+    while (true) {
+        size_t stop = advanceChars(para, at, window);
+        std::string stretch = para.substr(at, stop - at);
+        int extent = 0, count = 0;
+        if (TTF_MeasureUTF8(font, stretch.c_str(), wrapWidth, &extent, &count) != 0) {
+            return para.size();
+        }
+        size_t end = at + advanceChars(stretch, 0, std::max(count, 1));
+        if (end < stop || stop >= para.size()) {
+            window = std::max(16, 2 * count);
+            return end;
+        }
+        window *= 2;  // all of it fits: the line goes on past the stretch
+    }
+}
+
 void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
-                   std::vector<std::string>& out) {
+                   std::vector<std::string>& out, size_t maxLines) {
     size_t at = 0;
     if (para.empty()) {
         out.emplace_back();
         return;
     }
-    while (at < para.size()) {
-        std::string rest = para.substr(at);
-        int extent = 0, count = 0;
-        if (TTF_MeasureUTF8(font, rest.c_str(), wrapWidth, &extent, &count) != 0) {
-            out.push_back(rest);
-            return;
-        }
-        size_t end = advanceChars(para, at, std::max(count, 1));
+    int window = 64;
+    while (at < para.size() && out.size() < maxLines) {
+        size_t end = fittingEnd(font, para, at, wrapWidth, window);
         if (end >= para.size()) {
-            out.push_back(rest);
+            out.push_back(para.substr(at));
             return;
         }
         // Carry one character over rather than strand a mark.
@@ -102,7 +118,7 @@ void wrapParagraph(TTF_Font* font, const std::string& para, int wrapWidth,
 }
 
 // The code point at `at` and the byte length of its UTF-8 form; a malformed
-// byte reads as itself, one byte long.
+// single byte reads as itself, a longer malformed start as U+FFFD.
 uint32_t decodeAt(const std::string& s, size_t at, size_t& length) {
     char32_t cp = 0;
     length = utf8::decodeAt(s, at, cp);
@@ -161,26 +177,49 @@ int lineWidth(const FaceChain& faces, const std::string& line) {
 }
 
 int lineWidth(TTF_Font* font, const std::string& line) {
-    if (line.empty()) {
-        return 0;
+    int total = 0;
+    size_t at = 0;
+    for (size_t end : pieceEnds(line)) {
+        const std::string piece = line.substr(at, end - at);
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, piece.c_str(), &w, &h) == 0) {
+            total += w;
+        }
+        at = end;
     }
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, line.c_str(), &w, &h);
-    return w;
+    return total;
+}
+
+std::vector<size_t> pieceEnds(const std::string& line) {
+    std::vector<size_t> ends;
+    for (size_t at = 0; at < line.size();) {
+        size_t end = std::min(line.size(), at + kLinePieceBytes);
+        // A character is at most four bytes: stray continuation bytes end a piece all the same.
+        for (int k = 0;
+             k < 3 && end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80;
+             ++k) {
+            ++end;
+        }
+        ends.push_back(end);
+        at = end;
+    }
+    return ends;
 }
 
 TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth) {
     return layoutText(FaceChain{font, {}}, text, wrapWidth);
 }
 
-TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth) {
+TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth,
+                      size_t maxLines) {
     TextLayout layout;
     TTF_Font* font = faces.primary;
     if (!font || text.empty()) {
         return layout;
     }
+    maxLines = maxLines == 0 ? SIZE_MAX : maxLines;
     size_t start = 0;
-    while (true) {
+    while (layout.lines.size() < maxLines) {
         size_t nl = text.find('\n', start);
         std::string para =
             text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
@@ -188,7 +227,7 @@ TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapW
             para.pop_back();
         }
         if (wrapWidth > 0) {
-            wrapParagraph(font, para, wrapWidth, layout.lines);
+            wrapParagraph(font, para, wrapWidth, layout.lines, maxLines);
         } else {
             layout.lines.push_back(para);
         }

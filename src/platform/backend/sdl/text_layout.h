@@ -42,7 +42,16 @@ struct TextLayout {
 // Breaks at newlines and, when `wrapWidth` > 0, wherever a line would grow
 // wider: between any two Chinese characters, at spaces inside Latin words.
 TextLayout layoutText(TTF_Font* font, const std::string& text, int wrapWidth);
-TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth);
+// With `maxLines`, only the first lines (for a box that shows no more).
+TextLayout layoutText(const FaceChain& faces, const std::string& text, int wrapWidth,
+                      size_t maxLines = 0);
+
+// A line longer than this many bytes is measured and drawn piece by piece,
+// so the face never works on more than one piece at a time.
+constexpr size_t kLinePieceBytes = 512;
+// Where the pieces of about kLinePieceBytes end that `line` is cut into, at
+// character boundaries.
+std::vector<size_t> pieceEnds(const std::string& line);
 
 // Width of one line in the face's pixels.
 int lineWidth(TTF_Font* font, const std::string& line);

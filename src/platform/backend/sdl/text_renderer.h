@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <list>
 #include <map>
 #include <string>
 
@@ -15,11 +16,24 @@ class Label;
 
 namespace stage::sdl {
 
+// A rectangle of a label's texture, in its pixels, from the top-left.
+struct TexelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool contains(const TexelRect& o) const {
+        return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+    }
+};
+
 // Measures label text and renders it to textures at the scale it is shown,
 // so text stays sharp at any window size. Rendered texts are white (the
-// painter tints them) and kept while they are in use.
+// painter tints them) and kept while they are in use. A text is laid out
+// once for all its measuring and drawing; a label larger than a texture can
+// be has only the part in view rendered.
 class TextRenderer {
   public:
+    // The longest side of a label texture, in pixels.
+    static constexpr int kMaxTexture = 4096;
+
     TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -29,30 +43,67 @@ class TextRenderer {
     Size measure(const TextStyle& style, const std::string& text, bool isFontFile);
 
     struct Drawn {
-        SDL_Texture* texture = nullptr;  // covers the label's whole content box
+        SDL_Texture* texture = nullptr;  // owned by this renderer; valid until the next endFrame()
         int width = 0, height = 0;
+        TexelRect part;  // what of the label's texture it holds: all of it, or the part in view
     };
-    // The label's content box at `scale` pixels per design unit.
+    // The label's content box at `scale` pixels per design unit, scaled down
+    // to fit kMaxTexture.
     Drawn render(const Label& label, float scale);
+    // The part of the label's box at `scale` that covers `inView` (texels of
+    // the whole box, which may be far larger than kMaxTexture), with a margin
+    // so a label moved a little needs no new rendering.
+    Drawn renderPart(const Label& label, float scale, TexelRect inView);
 
     // Drops textures no label has drawn lately.
     void endFrame();
-    size_t cachedTextures() const { return cache_.size(); }
+    size_t cachedTextures() const { return cache_.size() + parts_.size(); }
+    // Texels held by the cached textures.
+    long cachedTexels() const;
+    // Texts laid out since start: a text is laid out once however often it is drawn.
+    long layoutsMade() const { return layoutsMade_; }
     void clear();
 
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        TexelRect part;
         unsigned long lastUsed = 0;
     };
-    SDL_Texture* compose(const Label& label, const std::string& file, int pixelSize, int w, int h);
+    // A long line's pieces: where each ends in the line, and its right edge in texels.
+    struct Pieces {
+        std::vector<size_t> ends;
+        std::vector<int> right;
+    };
+    // A laid-out text, and the pieces of its long lines by face size and line.
+    struct Laid {
+        std::string key;
+        TextLayout layout;
+        std::map<std::pair<int, size_t>, Pieces> pieces;
+    };
+    struct Target {
+        std::string file;
+        float scale = 1;   // texels to a label unit
+        int px = 0;        // the face's pixel size at this scale
+        int w = 0, h = 0;  // the whole box in texels
+        std::string key;
+    };
+    bool targetFor(const Label& label, float scale, Target& out);
+    SDL_Texture* compose(const Label& label, const Target& target, const TexelRect& part);
+    const Pieces& piecesOf(Laid& laid, size_t line, const FaceChain& faces, int px);
+    // `maxLines` 0: all of the text; else only its first lines.
+    Laid& layoutFor(TTF_Font* design, const std::string& file, int designPx,
+                    const std::string& text, int wrap, size_t maxLines = 0);
     FaceChain facesFor(TTF_Font* primary, const std::string& file, int pixelSize,
                        const std::string& text);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::map<std::string, Entry> cache_;
+    std::map<std::string, Entry> parts_;  // one part in view per oversized label
+    std::list<Laid> layouts_;             // most recently used first
+    long layoutsMade_ = 0;
     unsigned long frame_ = 0;
 };
 

@@ -79,7 +79,7 @@ WebHost::WebHost(Platform& platform) : platform_(platform) {
 
 WebHost::~WebHost() {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-    UrlOpener::setDefaultLauncher(&UrlOpener::launchDetached);
+    UrlOpener::setDefaultLauncher({});
 }
 
 void WebHost::followTextFocus() {

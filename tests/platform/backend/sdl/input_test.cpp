@@ -117,6 +117,13 @@ TEST_F(InputTest, MousePointsAreScaledToTheScene) {
     EXPECT_EQ(touches, (std::vector<std::string>{"began 100,300", "ended 200,0"}));
 }
 
+TEST_F(InputTest, MousePointsAreMovedIntoTheSceneFrame) {
+    platform().director().setSceneFrame(Rect(50, 0, 100, kHeight));
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 70, 100));
+    feed(mouse(SDL_MOUSEBUTTONUP, 10, 100));  // left of the frame
+    EXPECT_EQ(touches, (std::vector<std::string>{"began 20,200", "ended -40,200"}));
+}
+
 TEST_F(InputTest, OtherButtonsAreNoTouch) {
     SDL_Event right = mouse(SDL_MOUSEBUTTONDOWN, 20, 20);
     right.button.button = SDL_BUTTON_RIGHT;

@@ -166,6 +166,13 @@ TEST_F(SdlTest, ClippingCutsChildrenAndNestedClipsIntersect) {
     EXPECT_EQ(inside, 50 * 70);
     EXPECT_EQ(outside, 8 * 8);  // only the free sprite
     EXPECT_TRUE(near(at(3, 253), kWhite));
+
+    // In a scene frame the drawing and its clips move together.
+    draw(*s, Vec2(40, 20));
+    inside = countOther(kBlack, Rect(140, 70, 50, 70), &outside);
+    EXPECT_EQ(inside, 50 * 70);
+    EXPECT_EQ(outside, 8 * 8);
+    EXPECT_TRUE(near(at(43, 273), kWhite));
 }
 
 TEST_F(SdlTest, TintAndOpacityReachThePixels) {

@@ -51,9 +51,10 @@ std::shared_ptr<Scene> SdlTest::scene() {
     return Scene::create();
 }
 
-void SdlTest::draw(Node& scene) {
+void SdlTest::draw(Node& scene, Vec2 origin) {
     FrameView view;
     view.scene = &scene;
+    view.origin = origin;
     backend_->render(view);
     ASSERT_TRUE(backend_->readPixels(pixels_, w_, h_));
     ASSERT_EQ(w_, kWidth);

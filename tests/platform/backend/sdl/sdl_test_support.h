@@ -36,7 +36,8 @@ class SdlTest : public ::testing::Test {
     // A scene of the window's size; drawn by draw().
     std::shared_ptr<stage::Scene> scene();
     // Draws one frame of `scene` and reads it back.
-    void draw(stage::Node& scene);
+    // With the scene's origin at `origin` of the window.
+    void draw(stage::Node& scene, stage::Vec2 origin = stage::Vec2());
     // The colour at window pixel (x, y), origin bottom-left.
     SDL_Color at(int x, int y) const;
     // Pixels of the last frame that are not `background`, inside and outside a window rect.

@@ -67,6 +67,49 @@ TEST_F(SdlTest, WrappingInsideABoxAddsLinesOfTheSameHeight) {
     EXPECT_EQ(backend().measureText(one, "").width, 0);
 }
 
+// A reader lights one line of a long text with a label of that line alone,
+// placed where the measurement says the line is: the long text must draw its
+// lines there, at a scale whose face is rounded down too.
+TEST_F(SdlTest, ALineOfALongTextIsDrawnWhereItsMeasurementPlacesIt) {
+    const int lines = 16;
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        text += i ? "\n一" : "一";
+    }
+    const float scale = 0.45f;
+    auto s = scene();
+    auto whole = Label::createWithSystemFont(text, "Arial", 24, Size(60, 0), TextHAlign::Left,
+                                             TextVAlign::Top);
+    auto last = Label::createWithSystemFont("一", "Arial", 24, Size(60, 0), TextHAlign::Left,
+                                            TextVAlign::Top);
+    for (auto* l : {whole.get(), last.get()}) {
+        l->setAnchorPoint(Vec2(0, 1));
+        l->setScale(scale);
+    }
+    const float top = kHeight - 10;
+    float fromTop = whole->getContentSize().height - last->getContentSize().height;
+    whole->setPosition(20, top);
+    last->setPosition(120, top - fromTop * scale);
+    s->addChild(whole);
+    s->addChild(last);
+    draw(*s);
+    // The lowest inked row of each label.
+    auto lowestInk = [&](int x0, int x1) {
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (at(x, y).r > 40) {
+                    return y;
+                }
+            }
+        }
+        return -1;
+    };
+    int drawn = lowestInk(20, 100), placed = lowestInk(120, 200);
+    ASSERT_GE(placed, 0);
+    ASSERT_LT(placed, int(top - fromTop * scale));
+    EXPECT_NEAR(drawn, placed, 1);
+}
+
 TEST_F(SdlTest, LargerWindowsGetSharperNotBlurrierText) {
     // Drawn at twice the scale, the text is rendered at twice the font size:
     // its ink has hard edges rather than a blur of half-tones.

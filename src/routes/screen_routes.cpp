@@ -18,6 +18,7 @@
 #include "quiz/game_sence401_study.h"
 #include "recite/game51_gate_sence.h"
 #include "recite/game_sence51.h"
+#include "review/review_sence.h"
 #include "timed/game590_game_sence.h"
 #include "timed/game590_gate_sence.h"
 
@@ -61,6 +62,8 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return Game51GateSence::createScene(arg);
         case Route::GameSence51:
             return GameSence51::createScene(arg);
+        case Route::Review:
+            return ReviewSence::createScene();
     }
     return nullptr;
 }

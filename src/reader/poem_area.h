@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/label.h"
+#include "platform/scene/layer.h"
+#include "platform/ui/scroll_view.h"
+
+// A reader's poem in its scroll area: the whole text in one label, the area
+// as tall as the text needs (never less than its designed size), and, while
+// the poem is recited, the line being read lit in a label of its own and
+// kept in view. The area stops following while the learner holds the text
+// and picks it up again at the next line.
+class PoemArea {
+  public:
+    static constexpr float kFollowSeconds = 0.5f;  // one smooth scroll to the next line
+
+    // The area over `parent`, which owns it: `view` and `content` in design
+    // units scaled by `sx`, `sy`, lower-left at `lowerLeft`. `label` shows
+    // `lines` one under another with an empty line between; its text box
+    // height is the least it keeps.
+    void build(stage::Node* parent, stage::Vec2 lowerLeft, stage::Size view, stage::Size content,
+               float sx, float sy, std::shared_ptr<stage::Label> label,
+               std::vector<std::string> lines);
+    // When each line begins in the recitation. Times for another number of
+    // lines belong to another text: then no line is lit.
+    void setLineStarts(std::vector<float> starts);
+
+    // The recitation is at `seconds` (negative: nothing is recited).
+    void follow(float seconds);
+
+    // The poem area and label, and the lit line (null when none): children
+    // of the scene graph, alive while the reader is.
+    stage::ScrollView* view() const { return view_; }
+    stage::Label* label() const { return label_; }
+    stage::Label* litLine() const { return lit_; }
+    int litIndex() const { return shown_; }
+
+    // A stored poem text cut at each `lineBreak`, and the lines as the area shows them.
+    static std::vector<std::string> linesOf(const std::string& stored,
+                                            const std::string& lineBreak);
+    static std::string joined(const std::vector<std::string>& lines);
+    static stage::Color3B litColor() { return stage::Color3B(178, 34, 34); }
+
+  private:
+    void light(int line);
+    void unlight();
+    // Scrolls so that the lit line stands a little above the middle of the view.
+    void keepInView();
+
+    stage::ScrollView* view_ = nullptr;
+    stage::Label* label_ = nullptr;
+    stage::Label* lit_ = nullptr;
+    stage::LayerColor* band_ = nullptr;
+    std::vector<std::string> lines_;
+    std::vector<float> starts_;
+    int shown_ = -1;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+// Calendar days in local time, as whole days since 1970-01-01, so that a day
+// starts at local midnight wherever the learner is.
+namespace calendar_day {
+
+// The local date of a wall-clock time (seconds since 1970, UTC).
+int fromWallClock(double seconds);
+// Today by the platform's wall clock (virtual under the script driver's --clock).
+int today();
+
+}  // namespace calendar_day

@@ -1,0 +1,371 @@
+#include "record/learning_record.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/system/file_utils.h"
+
+namespace {
+
+// Version 1: the poems with their schedule, every event, the daily poems.
+const char* const kSchemaV1 = R"(
+CREATE TABLE IF NOT EXISTS poems(
+  key TEXT PRIMARY KEY,
+  favourite INTEGER NOT NULL DEFAULT 0,
+  heard INTEGER NOT NULL DEFAULT 0,
+  solved INTEGER NOT NULL DEFAULT 0,
+  recited INTEGER NOT NULL DEFAULT 0,
+  won INTEGER NOT NULL DEFAULT 0,
+  learned INTEGER NOT NULL DEFAULT 0,
+  learned_in TEXT NOT NULL DEFAULT '',
+  repetitions INTEGER NOT NULL DEFAULT 0,
+  ease REAL NOT NULL DEFAULT 2.5,
+  interval INTEGER NOT NULL DEFAULT 0,
+  due_day INTEGER NOT NULL DEFAULT 0,
+  last_day INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS events(
+  id INTEGER PRIMARY KEY,
+  poem TEXT NOT NULL,
+  place TEXT NOT NULL,
+  kind INTEGER NOT NULL,
+  detail INTEGER NOT NULL,
+  day INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, detail);
+CREATE TABLE IF NOT EXISTS daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
+)";
+
+// Migrations[v] brings a record of version v to v + 1.
+const char* const kMigrations[LearningRecord::kSchemaVersion] = {kSchemaV1};
+
+const char* const kPoemColumns =
+    "key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, ease, "
+    "interval, due_day, last_day";
+
+int intColumn(sqlite3_stmt* s, int i) {
+    return sqlite3_column_int(s, i);
+}
+
+std::string textColumn(sqlite3_stmt* s, int i) {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    return t ? std::string(t, size_t(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+void bindText(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Columns in the order of kPoemColumns.
+PoemProgress progressFrom(sqlite3_stmt* s, const PoemRef& poem) {
+    PoemProgress p;
+    p.poem = poem;
+    p.favourite = intColumn(s, 1) != 0;
+    p.heard = intColumn(s, 2) != 0;
+    p.solved = intColumn(s, 3) != 0;
+    p.recited = intColumn(s, 4) != 0;
+    p.won = intColumn(s, 5) != 0;
+    p.schedule.learned = intColumn(s, 6) != 0;
+    p.learnedIn = collectionNamed(textColumn(s, 7)).value_or(poem.collection);
+    p.schedule.repetitions = intColumn(s, 8);
+    p.schedule.ease = sqlite3_column_double(s, 9);
+    p.schedule.interval = intColumn(s, 10);
+    p.schedule.dueDay = intColumn(s, 11);
+    p.schedule.lastDay = intColumn(s, 12);
+    return p;
+}
+
+// The integer a one-value statement gives ("PRAGMA user_version"); `fallback`
+// when it gives none.
+int singleInt(sqlite3* db, const char* sql, int fallback) {
+    sqlite3_stmt* s = nullptr;
+    int value = fallback;
+    if (db && sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        value = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    return value;
+}
+
+// Resets a cached statement when it goes out of scope.
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+}  // namespace
+
+LearningRecord::LearningRecord(std::string path) : path_(std::move(path)) {
+    if (!open()) {
+        startAnew("damaged");
+    }
+}
+
+LearningRecord::~LearningRecord() {
+    close();
+}
+
+void LearningRecord::close() {
+    for (sqlite3_stmt* s : statements_) {
+        sqlite3_finalize(s);
+    }
+    statements_.clear();
+    readPoem_ = writePoem_ = addEvent_ = nullptr;
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+bool LearningRecord::exec(const char* sql) {
+    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+sqlite3_stmt* LearningRecord::prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (!db_ ||
+        sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    statements_.push_back(s);
+    return s;
+}
+
+bool LearningRecord::openExisting() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    const int version = singleInt(db_, "PRAGMA user_version", -1);
+    if (version < 0) {
+        return false;
+    }
+    if (version > kSchemaVersion) {
+        close();
+        startAnew("of a newer version");
+        return db_ != nullptr;
+    }
+    std::string check;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        check = textColumn(s, 0);
+    }
+    sqlite3_finalize(s);
+    // A record of our version with its tables gone is damaged too.
+    if (check != "ok" || !exec("PRAGMA journal_mode=WAL") || !migrate() ||
+        !exec("SELECT key FROM poems LIMIT 0") || !exec("SELECT id FROM events LIMIT 0")) {
+        return false;
+    }
+    // Synchronous NORMAL in WAL mode: a commit is in the operating system's
+    // hands at once, so killing the app loses none; only a power cut may drop
+    // the last commits, never the database.
+    exec("PRAGMA synchronous=NORMAL");
+    readPoem_ = prepare(
+        "SELECT key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, "
+        "ease, interval, due_day, last_day FROM poems WHERE key = ?");
+    writePoem_ = prepare(
+        "INSERT OR REPLACE INTO poems(key, favourite, heard, solved, recited, won, learned, "
+        "learned_in, repetitions, ease, interval, due_day, last_day) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    addEvent_ = prepare("INSERT INTO events(poem, place, kind, detail, day) VALUES(?, ?, ?, ?, ?)");
+    return readPoem_ && writePoem_ && addEvent_;
+}
+
+bool LearningRecord::open() {
+    if (openExisting()) {
+        return true;
+    }
+    close();
+    return false;
+}
+
+bool LearningRecord::migrate() {
+    for (int version = singleInt(db_, "PRAGMA user_version", 0); version < kSchemaVersion;
+         ++version) {
+        const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
+                                 "PRAGMA user_version=" + std::to_string(version + 1) + ";COMMIT;";
+        if (!exec(step.c_str())) {
+            exec("ROLLBACK");
+            return false;
+        }
+    }
+    return true;
+}
+
+void LearningRecord::startAnew(const char* why) {
+    namespace fs = std::filesystem;
+    close();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path_, ec))) {
+        stage::FileUtils::setAside(path_);
+    }
+    if (fs::exists(path_ + "-wal", ec)) {
+        stage::FileUtils::setAside(path_ + "-wal");
+    }
+    fs::remove(path_ + "-shm", ec);
+    std::cerr << "velmora: the learning record '" << path_ << "' was " << why
+              << "; it is set aside (.corrupt) and a new one started\n";
+    if (!openExisting()) {
+        close();
+    }
+}
+
+bool LearningRecord::writeProgress(const PoemProgress& p) {
+    Reset r{writePoem_};
+    bindText(writePoem_, 1, p.poem.key());
+    sqlite3_bind_int(writePoem_, 2, p.favourite);
+    sqlite3_bind_int(writePoem_, 3, p.heard);
+    sqlite3_bind_int(writePoem_, 4, p.solved);
+    sqlite3_bind_int(writePoem_, 5, p.recited);
+    sqlite3_bind_int(writePoem_, 6, p.won);
+    sqlite3_bind_int(writePoem_, 7, p.schedule.learned);
+    bindText(writePoem_, 8, p.schedule.learned ? collectionName(p.learnedIn) : "");
+    sqlite3_bind_int(writePoem_, 9, p.schedule.repetitions);
+    sqlite3_bind_double(writePoem_, 10, p.schedule.ease);
+    sqlite3_bind_int(writePoem_, 11, p.schedule.interval);
+    sqlite3_bind_int(writePoem_, 12, p.schedule.dueDay);
+    sqlite3_bind_int(writePoem_, 13, p.schedule.lastDay);
+    return sqlite3_step(writePoem_) == SQLITE_DONE;
+}
+
+PoemProgress LearningRecord::progressOrNew(const PoemRef& poem) {
+    if (auto p = progress(poem)) {
+        return *p;
+    }
+    PoemProgress fresh;
+    fresh.poem = poem;
+    return fresh;
+}
+
+std::optional<PoemProgress> LearningRecord::progress(const PoemRef& poem) {
+    if (!readPoem_) {
+        return std::nullopt;
+    }
+    Reset r{readPoem_};
+    bindText(readPoem_, 1, poem.key());
+    if (sqlite3_step(readPoem_) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return progressFrom(readPoem_, poem);
+}
+
+bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kind, int detail,
+                            int day) {
+    if (!db_ || !exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    PoemProgress p = progressOrNew(poem);
+    if (!p.schedule.learned) {
+        p.learnedIn = place;
+    }
+    p.heard |= kind == EventKind::Heard;
+    p.solved |= kind == EventKind::Solved;
+    p.recited |= kind == EventKind::Recited;
+    p.won |= kind == EventKind::Won;
+    p.schedule = schedule::afterReview(p.schedule, schedule::grade(kind, detail), day);
+    bool ok = writeProgress(p);
+    if (ok) {
+        Reset r{addEvent_};
+        bindText(addEvent_, 1, poem.key());
+        bindText(addEvent_, 2, collectionName(place));
+        sqlite3_bind_int(addEvent_, 3, int(kind));
+        sqlite3_bind_int(addEvent_, 4, detail);
+        sqlite3_bind_int(addEvent_, 5, day);
+        ok = sqlite3_step(addEvent_) == SQLITE_DONE;
+    }
+    if (ok && exec("COMMIT")) {
+        return true;
+    }
+    exec("ROLLBACK");
+    return false;
+}
+
+bool LearningRecord::setFavourite(const PoemRef& poem, bool on) {
+    if (!db_ || !exec("BEGIN IMMEDIATE")) {
+        return false;
+    }
+    PoemProgress p = progressOrNew(poem);
+    p.favourite = on;
+    if (writeProgress(p) && exec("COMMIT")) {
+        return true;
+    }
+    exec("ROLLBACK");
+    return false;
+}
+
+bool LearningRecord::isFavourite(const PoemRef& poem) {
+    auto p = progress(poem);
+    return p && p->favourite;
+}
+
+std::vector<PoemProgress> LearningRecord::allProgress() {
+    std::vector<PoemProgress> out;
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = std::string("SELECT ") + kPoemColumns + " FROM poems ORDER BY key";
+    if (!db_ || sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return out;
+    }
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        // A key this version cannot read is kept in the record, not shown.
+        if (auto poem = PoemRef::fromKey(textColumn(s, 0))) {
+            out.push_back(progressFrom(s, *poem));
+        }
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+std::set<int> LearningRecord::wonLevels() {
+    std::set<int> levels;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT DISTINCT detail FROM events WHERE kind = ?", -1, &s,
+                                  nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(s, 1, int(EventKind::Won));
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            levels.insert(sqlite3_column_int(s, 0));
+        }
+    }
+    sqlite3_finalize(s);
+    return levels;
+}
+
+std::optional<PoemRef> LearningRecord::storedDailyPoem(int day) {
+    std::optional<PoemRef> poem;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT poem FROM daily WHERE day = ?", -1, &s, nullptr) ==
+                   SQLITE_OK) {
+        sqlite3_bind_int(s, 1, day);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            poem = PoemRef::fromKey(textColumn(s, 0));
+        }
+    }
+    sqlite3_finalize(s);
+    return poem;
+}
+
+PoemRef LearningRecord::dailyPoem(int day, const PoemRef& poem) {
+    if (auto stored = storedDailyPoem(day)) {
+        return *stored;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO daily(day, poem) VALUES(?, ?)", -1,
+                                  &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int(s, 1, day);
+        bindText(s, 2, poem.key());
+        sqlite3_step(s);
+    }
+    sqlite3_finalize(s);
+    return poem;
+}
+
+int LearningRecord::eventCount() {
+    return singleInt(db_, "SELECT count(*) FROM events", 0);
+}

@@ -1,0 +1,160 @@
+#include "record/learning_record.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const PoemRef kQuiet{Collection::Anthology, 1};
+const PoemRef kSpring{Collection::Ancient, 7};
+
+int userVersion(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    int v = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        v = sqlite3_column_int(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return v;
+}
+
+void execOn(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class LearningRecordTest : public ::testing::Test {
+  protected:
+    std::string path() const { return dir_.file(LearningRecord::kFileName); }
+    TempDir dir_;
+};
+
+TEST_F(LearningRecordTest, EventsFavouritesAndScheduleSurviveAReopen) {
+    {
+        LearningRecord record(path());
+        ASSERT_TRUE(record.isOpen());
+        EXPECT_TRUE(record.record(kQuiet, Collection::Quiz, EventKind::Solved, 1, 100));
+        EXPECT_TRUE(record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 101));
+        EXPECT_TRUE(record.record(PoemRef{Collection::Timed, 9}, Collection::Timed, EventKind::Won,
+                                  9, 100));
+        EXPECT_TRUE(record.setFavourite(kSpring, true));
+    }
+    LearningRecord record(path());
+    EXPECT_EQ(userVersion(path()), LearningRecord::kSchemaVersion);
+    EXPECT_EQ(record.eventCount(), 3);
+
+    auto quiet = record.progress(kQuiet);
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->solved && quiet->heard);
+    EXPECT_FALSE(quiet->recited || quiet->won || quiet->favourite);
+    EXPECT_EQ(quiet->learnedIn, Collection::Quiz) << "where it was first learned";
+    EXPECT_EQ(quiet->schedule.dueDay, 107) << "learned on 100, reviewed when due on 101";
+
+    auto spring = record.progress(kSpring);
+    ASSERT_TRUE(spring);
+    EXPECT_TRUE(spring->favourite);
+    EXPECT_FALSE(spring->schedule.learned) << "a favourite is not learned by being one";
+    EXPECT_EQ(record.wonLevels(), std::set<int>{9});
+
+    EXPECT_TRUE(record.setFavourite(kSpring, false));
+    EXPECT_FALSE(record.isFavourite(kSpring));
+    EXPECT_EQ(record.allProgress().size(), 3u);
+}
+
+TEST_F(LearningRecordTest, TheDailyPoemIsChosenOncePerDay) {
+    LearningRecord record(path());
+    EXPECT_FALSE(record.storedDailyPoem(50));
+    EXPECT_EQ(record.dailyPoem(50, kQuiet), kQuiet);
+    EXPECT_EQ(record.dailyPoem(50, kSpring), kQuiet) << "the same poem all day";
+    EXPECT_EQ(record.dailyPoem(51, kSpring), kSpring);
+}
+
+TEST_F(LearningRecordTest, AKeyThisVersionCannotReadIsKeptButNotListed) {
+    {
+        LearningRecord record(path());
+        record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 100);
+    }
+    execOn(path(), "INSERT INTO poems(key, favourite) VALUES('songci:5', 1)");
+    LearningRecord record(path());
+    EXPECT_EQ(record.allProgress().size(), 1u);
+    record.record(kSpring, Collection::Ancient, EventKind::Heard, 0, 100);
+    sqlite3* db = nullptr;
+    sqlite3_open(path().c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM poems WHERE key = 'songci:5'", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 1);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// A record that cannot be used is set aside with one line on stderr, and a
+// new one works at once.
+TEST_F(LearningRecordTest, ADamagedOrNewerRecordIsSetAsideAndStartedAnew) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::string& p) { std::ofstream(p) << std::string(4096, 'x'); },
+         "damaged"},
+        {"a newer schema version",
+         [](const std::string& p) {
+             LearningRecord{p}.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 1);
+             execOn(p, "PRAGMA user_version = 99");
+         },
+         "newer"},
+        {"its tables dropped",
+         [](const std::string& p) {
+             LearningRecord{p};
+             execOn(p, "DROP TABLE events");
+         },
+         "damaged"},
+        {"a directory in its place", [](const std::string& p) { fs::create_directory(p); },
+         "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string p = dir.file(LearningRecord::kFileName);
+        c.spoil(p);
+        ::testing::internal::CaptureStderr();
+        LearningRecord record(p);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(fs::exists(p + ".corrupt")) << "the old record is kept aside";
+        ASSERT_TRUE(record.isOpen());
+        EXPECT_EQ(record.eventCount(), 0);
+        EXPECT_TRUE(record.record(kSpring, Collection::Ancient, EventKind::Heard, 0, 3));
+        EXPECT_EQ(userVersion(p), LearningRecord::kSchemaVersion);
+    }
+}
+
+TEST_F(LearningRecordTest, AnOlderRecordIsMigratedNotSetAside) {
+    // A version-0 file: an empty database someone else created.
+    execOn(path(), "CREATE TABLE unrelated(x)");
+    ::testing::internal::CaptureStderr();
+    LearningRecord record(path());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 1));
+    EXPECT_EQ(userVersion(path()), LearningRecord::kSchemaVersion);
+    EXPECT_FALSE(fs::exists(path() + ".corrupt"));
+}
+
+}  // namespace
