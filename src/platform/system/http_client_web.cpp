@@ -37,12 +37,12 @@ EM_JS(void, velmoraFetch, (int id, const char* method, const char* url, const ch
     const abort = new AbortController();
     init.signal = abort.signal;
     const timer = setTimeout(() => abort.abort(), totalMs);
-    const done = (ok, status, bytes, error) => {
+    const done = (ok, status, bytes, error, timedOut) => {
         clearTimeout(timer);
         const b = _malloc(bytes.length + 1);
         HEAPU8.set(bytes, b);
         const e = allocateUTF8(error);
-        _velmora_http_done(id, ok ? 1 : 0, status, b, bytes.length, e);
+        _velmora_http_done(id, ok ? 1 : 0, timedOut ? 1 : 0, status, b, bytes.length, e);
         _free(b);
         _free(e);
     };
@@ -56,7 +56,8 @@ EM_JS(void, velmoraFetch, (int id, const char* method, const char* url, const ch
             }
         })
         .catch((err) => done(false, 0, new Uint8Array(0),
-                             abort.signal.aborted ? "timed out" : String(err && err.message || err)));
+                             abort.signal.aborted ? "timed out" : String(err && err.message || err),
+                             abort.signal.aborted));
 });
 // clang-format on
 
@@ -119,8 +120,9 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
 }  // namespace stage
 
 // Called by the page when a fetch has ended, however it ended.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int status, const char* body,
-                                                       int length, const char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int timedOut, int status,
+                                                       const char* body, int length,
+                                                       const char* error) {
     using namespace stage;
     auto it = pending().find(id);
     if (it == pending().end()) {
@@ -130,6 +132,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int statu
     pending().erase(it);
     HttpResponse response;
     response.succeeded = ok != 0;
+    response.timedOut = timedOut != 0;
     response.status = ok ? status : 0;
     response.body.assign(body, size_t(length));
     response.error = error ? error : "";
