@@ -265,7 +265,7 @@
     else navigator.serviceWorker.addEventListener("controllerchange", () => setTimeout(fillCache, 1000), { once: true });
   }
 
-  // ---- how long each frame's work takes (tests/web/measure.mjs reads it)
+  // ---- how long each frame's work takes (tools/web/measure.mjs reads it)
   const frameTimes = [];
   let frameStart = 0;
 

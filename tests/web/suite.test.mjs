@@ -169,6 +169,28 @@ describe("stored data and the offline copy", () => {
       assert.deepEqual(page.errors, []);
     });
   });
+
+  test("a favourite set in the reader is on the review screen after a reload", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await toModule(page, 1);
+      await run(page, ["tap 49 61.3", "wait 1.5", "tapnode btn_favourite.png", "wait 0.5"]);
+      let d = await dump(page);
+      assert.equal(d.screen, "Game120DetailSence");
+      assert.ok(shown(d, "btn_favourite_on.png"), "the toggle is on");
+      await page.evaluate(() => window.velmora.persist());
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3", "tapnode menu_review.png", "wait 1.5"]);
+      d = await dump(page);
+      assert.equal(d.screen, "ReviewSence");
+      assert.ok(d.nodes.some((n) => n.type === "Label" && n.text === "收藏 1 首"), "the count line");
+      // Today, due, favourites, learned.
+      const lists = d.nodes.filter((n) => n.type === "ListView");
+      assert.equal(lists.length, 4);
+      assert.equal(lists[2].items, 1, "the favourite is listed");
+      assert.deepEqual(page.errors, []);
+    });
+  });
 });
 
 describe("forms through fetch", () => {
@@ -234,13 +256,15 @@ describe("screens as drawn", () => {
     [3, "timed", "Game590GateSence"],
     [4, "recite", "Game51GateSence"],
     [5, "ancient", "Game630SearchSence"],
+    ["review", "review", "ReviewSence"],
   ];
   for (const [device, size] of [["phone", PHONE], ["tablet", TABLET]]) {
     for (const [n, name, screen] of modules) {
       test(`${name} on the ${device}`, async () => {
         mkdirSync(shotsDir, { recursive: true });
         await withApp(browser, site.url, size, async (page) => {
-          await toModule(page, n);
+          if (n === "review") await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "wait 1", "tapnode menu_review.png", "wait 1.5"]);
+          else await toModule(page, n);
           await run(page, ["wait 1"]);
           // Two real frames: the script drew nothing, the page draws the state it left.
           await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));

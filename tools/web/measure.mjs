@@ -1,10 +1,10 @@
 // Measures the browser build's goals in headless Chromium on this machine
-// (not a test: it prints figures). Usage: node tests/web/measure.mjs
+// (not a test: it prints figures). Usage: node tools/web/measure.mjs
 // First and second visit: bytes transferred and time from navigation to the
 // menu shown; each frame's work while the menu animates, while a 320-poem
 // list is flicked and while the gate stands still (with its WebGL draw calls);
 // the page's memory (JS heap + WebAssembly memory) after walking every module.
-import { PHONE, chooseModule, dump, launchBrowser, run, startSite, started } from "./browser.mjs";
+import { PHONE, chooseModule, dump, launchBrowser, run, startSite, started } from "../../tests/web/browser.mjs";
 
 const { server, url } = await startSite();
 const browser = await launchBrowser();
