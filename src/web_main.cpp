@@ -122,6 +122,7 @@ int main() {
     app = new WebApp();
     app->backend = static_cast<stage::sdl::SdlBackend*>(backend.get());
     app->backend->setRealTime(true);
+    app->backend->setReadPicturesAhead(true);
     app->session = std::make_unique<AppSession>(std::move(backend),
                                                 stage::PlatformOptions{kResources, kData, -1});
     app->loop =

@@ -62,6 +62,30 @@
     return bytes;
   }
 
+  // The bytes of files closed lately stay a while, oldest dropped first: a
+  // font is opened more than once as it starts, and fetching 3 MB again
+  // costs more than keeping it.
+  const KEEP_BYTES = 12 << 20;
+  const kept = new Map();
+  let keptBytes = 0;
+  function keep(path, bytes) {
+    if (!bytes || bytes.length > KEEP_BYTES) return;
+    kept.set(path, bytes);
+    keptBytes += bytes.length;
+    for (const [oldest, b] of kept) {
+      if (keptBytes <= KEEP_BYTES) break;
+      kept.delete(oldest);
+      keptBytes -= b.length;
+    }
+  }
+  function takeKept(path) {
+    const bytes = kept.get(path);
+    if (!bytes) return null;
+    kept.delete(path);
+    keptBytes -= bytes.length;
+    return bytes;
+  }
+
   function layOutResources() {
     const fileOps = FS.filesystems.MEMFS.ops_table.file.stream;
     FS.mkdir("/res");
@@ -78,7 +102,7 @@
       Object.defineProperties(node, {
         contents: {
           get() {
-            if (!data) data = fetchNow(path);
+            if (!data) data = takeKept(path) || fetchNow(path);
             return data;
           },
           set(v) {
@@ -94,14 +118,18 @@
           configurable: true,
         },
       });
-      // Once the app has read a file and closed it the bytes go: a picture is
-      // decoded, a sound loaded; a second read fetches again from the cache.
+      // Once the app has read a file and closed it the bytes go (after a
+      // while, see keep): a picture is decoded, a sound loaded; a later read
+      // fetches again from the cache.
       node.stream_ops = Object.assign({}, fileOps, {
         open() {
           open++;
         },
         close() {
-          if (--open === 0) data = null;
+          if (--open === 0) {
+            keep(path, data);
+            data = null;
+          }
         },
       });
     }

@@ -40,6 +40,33 @@ async function frames(ms) {
   return page.evaluate(() => window.velmora.takeFrameTimes());
 }
 
+// The time between the page's animation frames, from each to the next, as
+// the browser shows them (its compositing included).
+async function startIntervals() {
+  await page.evaluate(() => {
+    window.__intervals = [];
+    let last = null;
+    const step = (t) => {
+      if (last !== null) window.__intervals.push(t - last);
+      last = t;
+      if (window.__intervals) requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
+async function takeIntervals() {
+  return page.evaluate(() => {
+    const out = window.__intervals;
+    window.__intervals = null;
+    return out;
+  });
+}
+const intervals = (times) => {
+  const s = [...times].sort((a, b) => a - b);
+  const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))].toFixed(1);
+  return `frame intervals p50 ${at(0.5)} ms, p99 ${at(0.99)} ms, max ${at(1)} ms`;
+};
+
 async function countDraws(ms) {
   await page.evaluate(() => {
     const gl = GL.currentContext.GLctx;
@@ -64,7 +91,9 @@ console.log(`first visit: menu after ${first.toFixed(0)} ms, ${(firstBytes / 1e6
 await page.evaluate(() => window.velmora.offlineReady);
 
 await run(page, ["tapnode yszc_btn_ok.png", "wait 0.5"]);
-console.log(`menu animating: ${stats(await frames(5000))}`);
+await startIntervals();
+const menuWork = stats(await frames(5000));
+console.log(`menu animating: ${menuWork}; ${intervals(await takeIntervals())}`);
 
 bytes = 0;
 await page.reload();
@@ -83,6 +112,7 @@ const list = d.nodes.find((n) => n.type === "ListView" && n.onscreen && n.items 
 const [x0, y0, x1, y1] = list.box;
 const x = (x0 + x1) / 2, top = d.window[1] - y1, bottom = d.window[1] - y0;
 await page.evaluate(() => window.velmora.takeFrameTimes());
+await startIntervals();
 for (let flick = 0; flick < 3; flick++) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y: bottom - 20, id: 1 }] });
   for (let i = 1; i <= 5; i++) {
@@ -92,7 +122,8 @@ for (let flick = 0; flick < 3; flick++) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await page.waitForTimeout(1200);
 }
-console.log(`320-poem list flicked ${list.items} items: ${stats(await page.evaluate(() => window.velmora.takeFrameTimes()))}`);
+const listWork = stats(await page.evaluate(() => window.velmora.takeFrameTimes()));
+console.log(`320-poem list flicked ${list.items} items: ${listWork}; ${intervals(await takeIntervals())}`);
 
 // Every module once, then back to the gate.
 await run(page, ["key 6", "wait 1.5"]);

@@ -175,7 +175,17 @@ ImageData SdlBackend::loadImage(const std::string& path) {
     if (std::this_thread::get_id() != mainThread_) {
         thread_local SdlThreadMemory freedAtThreadEnd;
     }
+    std::vector<unsigned char> bytes;
+    if (pictures_.take(path, bytes)) {
+        return decodeImageBytes(bytes);
+    }
     return decodeImage(path);
+}
+
+void SdlBackend::prepareImage(const std::string& path) {
+    if (readAhead_) {
+        pictures_.read(path);
+    }
 }
 
 Size SdlBackend::measureText(const TextStyle& style, const std::string& text) {
