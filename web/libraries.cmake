@@ -37,6 +37,9 @@ function(velmora_web_link_options target)
   target_link_options(${target} PRIVATE
     -sPTHREAD_POOL_SIZE=6
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
+    # In steps of 8 MB: the memory never shrinks, and a fifth more each time
+    # left a walk through every module tens of MB above what it used.
+    -sMEMORY_GROWTH_LINEAR_STEP=8MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sEXIT_RUNTIME=0
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2

@@ -65,7 +65,7 @@
   // The bytes of files closed lately stay a while, oldest dropped first: a
   // font is opened more than once as it starts, and fetching 3 MB again
   // costs more than keeping it.
-  const KEEP_BYTES = 12 << 20;
+  const KEEP_BYTES = 4 << 20;
   const kept = new Map();
   let keptBytes = 0;
   function keep(path, bytes) {

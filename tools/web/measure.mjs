@@ -4,7 +4,12 @@
 // menu shown; each frame's work while the menu animates, while a 320-poem
 // list is flicked and while the gate stands still (with its WebGL draw calls);
 // the page's memory (JS heap + WebAssembly memory) after walking every module.
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
 import { PHONE, chooseModule, dump, launchBrowser, run, startSite, started } from "../../tests/web/browser.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 const { server, url } = await startSite();
 const browser = await launchBrowser();
@@ -125,17 +130,56 @@ for (let flick = 0; flick < 3; flick++) {
 const listWork = stats(await page.evaluate(() => window.velmora.takeFrameTimes()));
 console.log(`320-poem list flicked ${list.items} items: ${listWork}; ${intervals(await takeIntervals())}`);
 
-// Every module once, then back to the gate.
-await run(page, ["key 6", "wait 1.5"]);
+// Every module walked as the suite's roads walk it (tests/scripts/, from the
+// module's own screen on), the timed game's first level and the review
+// screen; back to the gate after each.
+const roadInside = (name) => {
+  const lines = readFileSync(path.join(here, "../../tests/scripts", name), "utf8").split("\n");
+  const from = lines.findIndex((l) => /^tapnode gatebg_\d\.png/.test(l));
+  return lines.slice(from + 1).filter((l) => l.trim() && !/^\s*(#|dump|shot)/.test(l));
+};
+const walks = {
+  1: roadInside("anthology_done.script"),
+  2: roadInside("quiz_open.script"),
+  3: ["tapnode 1", "wait 3", "key 6", "wait 1.5"],
+  4: roadInside("recite_done.script"),
+  5: roadInside("ancient_done.script"),
+};
+async function backTo(screen) {
+  for (let i = 0; i < 5 && (await dump(page)).screen !== screen; i++) await run(page, ["key 6", "wait 1.5"]);
+}
+await backTo("GateSence");
+const grown = [];
 for (let n = 1; n <= 5; n++) {
   await chooseModule(page, n);
-  await run(page, ["wait 3", "key 6", "wait 1.5"]);
-  const at = (await dump(page)).screen;
-  if (at !== "GateSence") await run(page, ["key 6", "wait 1.5"]);
+  await run(page, walks[n]);
+  await backTo("GateSence");
+  grown.push(`${n}: ${((await page.evaluate(() => wasmMemory.buffer.byteLength)) / 1048576).toFixed(0)}`);
 }
+console.log(`WebAssembly memory after each module, MiB: ${grown.join(", ")}`);
+await backTo("MenuSence");
+await run(page, ["tapnode menu_review.png", "wait 1.5", "key 6", "wait 1.5"]);
 await cdp.send("HeapProfiler.collectGarbage");
 const heap = await cdp.send("Runtime.getHeapUsage");
 const wasm = await page.evaluate(() => wasmMemory.buffer.byteLength);
+// The browser's own account of the page: the window's JS heap with the
+// array buffers it holds (the file system's files) and the WebAssembly
+// memory; each thread's worker, whose count includes that same shared
+// memory again; and the canvas.
+const account = await page.evaluate(async () => {
+  const m = await performance.measureUserAgentSpecificMemory();
+  const out = { window: 0, workers: [], other: 0 };
+  for (const b of m.breakdown) {
+    if (b.attribution.some((a) => a.scope === "DedicatedWorkerGlobalScope")) out.workers.push(b.bytes);
+    else if (b.types.includes("JavaScript")) out.window += b.bytes;
+    else out.other += b.bytes;
+  }
+  return out;
+});
+const mib = (b) => (b / 1048576).toFixed(1);
+console.log(`after every module, by the browser's count: window ${mib(account.window)} MiB (JS and WebAssembly memory), ` +
+            `${account.workers.length} thread workers ${account.workers.map(mib).join(", ")} MiB (each counting the shared memory), ` +
+            `canvas and the rest ${mib(account.other)} MiB`);
 console.log(`after every module: JS heap ${(heap.usedSize / 1048576).toFixed(1)} MiB + WebAssembly memory ${(wasm / 1048576).toFixed(1)} MiB = ${((heap.usedSize + wasm) / 1048576).toFixed(1)} MiB`);
 
 await browser.close();
