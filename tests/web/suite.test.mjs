@@ -193,6 +193,34 @@ describe("stored data and the offline copy", () => {
   });
 });
 
+describe("trouble in the browser", () => {
+  test("a picture the server lacks and a blocked storage: a notice each, the app goes on", async () => {
+    // The page's own requests, not the offline copy's, so the route sees them.
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", {
+        get() {
+          throw new DOMException("storage is blocked", "SecurityError");
+        },
+      });
+    });
+    await context.route(/\/res\/gatebg_3\.png/, (route) => route.fulfill({ status: 404 }));
+    const page = await context.newPage();
+    try {
+      await page.goto(site.url);
+      await started(page);
+      await run(page, TO_GATE);
+      assert.equal((await dump(page)).screen, "GateSence");
+      const notice = await page.textContent("#notice");
+      assert.match(notice, /resource "gatebg_3\.png" could not be fetched \(HTTP 404\)/);
+      assert.match(notice, /does not let Velmora store its data/);
+      assert.equal(notice.split(" · ").length, 2, notice);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe("forms through fetch", () => {
   let server;
   let posts = [];
