@@ -22,8 +22,10 @@ export async function startSite() {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// VELMORA_CHROMIUM_ARGS adds switches, e.g. to compare the figures of tools/web/measure.mjs.
 export function launchBrowser() {
-  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: FLAGS });
+  const extra = (process.env.VELMORA_CHROMIUM_ARGS || "").split(/\s+/).filter(Boolean);
+  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: [...FLAGS, ...extra] });
 }
 
 // A page of a fresh context (its own storage) with the app started.
