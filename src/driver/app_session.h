@@ -55,6 +55,8 @@ class AppSession {
 
     bool ended() const;
     stage::Platform& platform() { return *platform_; }
+    // The app object, for a host that runs its own real-time loop beside the driver.
+    AppDelegate& app() { return app_; }
     // The class name of the screen shown (the incoming one during a transition).
     std::string screenName() const;
 

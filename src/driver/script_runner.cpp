@@ -190,6 +190,11 @@ int ScriptRunner::run(std::istream& in, std::string& error, std::ostream& notes)
 int ScriptRunner::run(const std::vector<Command>& commands, std::string& error,
                       std::ostream& notes) {
     session_.boot();
+    return runBooted(commands, error, notes);
+}
+
+int ScriptRunner::runBooted(const std::vector<Command>& commands, std::string& error,
+                            std::ostream& notes) {
     for (const auto& c : commands) {
         if (session_.ended()) {
             break;

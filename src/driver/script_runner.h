@@ -35,6 +35,8 @@ class ScriptRunner {
     // The same, reading and running one line at a time: the commands before a
     // malformed line have run when it stops the script.
     int run(std::istream& in, std::string& error, std::ostream& notes);
+    // Runs the commands on an app that is already running (the browser's page).
+    int runBooted(const std::vector<Command>& commands, std::string& error, std::ostream& notes);
 
   private:
     bool execute(const Command& c, std::string& error, std::ostream& notes);

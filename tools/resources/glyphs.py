@@ -20,24 +20,28 @@ def renderer_face(faces):
 
 def covered(folder):
     """Code points drawn by some bundled font, and the font files looked at."""
-    from fontTools.ttLib import TTCollection, TTFont
-
     fonts_dir = os.path.join(folder, "fonts")
     files = sorted(f for f in os.listdir(fonts_dir) if f.lower().endswith(FONT_EXTENSIONS)) \
         if os.path.isdir(fonts_dir) else []
     points = set()
     for f in files:
-        path = os.path.join(fonts_dir, f)
-        with open(path, "rb") as fh:
-            collection = fh.read(4) == b"ttcf"
-        holder = TTCollection(path, lazy=True) if collection else TTFont(path, lazy=True)
-        try:
-            faces = holder.fonts if collection else [holder]
-            face = faces[renderer_face([x["name"].getDebugName(1) or "" for x in faces])]
-            points |= set(face.getBestCmap() or {})
-        finally:
-            holder.close()
+        points |= face_points(os.path.join(fonts_dir, f))
     return points, files
+
+
+def face_points(path):
+    """Code points drawn by the face of a font file the renderer uses."""
+    from fontTools.ttLib import TTCollection, TTFont
+
+    with open(path, "rb") as fh:
+        collection = fh.read(4) == b"ttcf"
+    holder = TTCollection(path, lazy=True) if collection else TTFont(path, lazy=True)
+    try:
+        faces = holder.fonts if collection else [holder]
+        face = faces[renderer_face([x["name"].getDebugName(1) or "" for x in faces])]
+        return set(face.getBestCmap() or {})
+    finally:
+        holder.close()
 
 
 def shown_texts(folder):

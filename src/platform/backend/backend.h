@@ -63,6 +63,9 @@ class Backend {
     virtual Size windowSize() const = 0;
     // Decodes a picture file. Called on the texture loader's thread.
     virtual ImageData loadImage(const std::string& path) = 0;
+    // Called on the main thread when a decode of `path` is queued for the
+    // loader: a backend whose loader thread reads files slowly reads it now.
+    virtual void prepareImage(const std::string& /*path*/) {}
     // Size of a label's text. `style.font` is already resolved (a system name or a full path).
     virtual Size measureText(const TextStyle& style, const std::string& text) = 0;
     // Whether the text's measured size lies within `room`. A backend may stop

@@ -46,6 +46,9 @@ struct Rect {
 };
 
 struct Color3B {
+    // Spelled out: the browser build's compiler has no parenthesised aggregate init.
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t red, uint8_t green, uint8_t blue) : r(red), g(green), b(blue) {}
     uint8_t r = 255;
     uint8_t g = 255;
     uint8_t b = 255;

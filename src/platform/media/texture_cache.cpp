@@ -44,9 +44,13 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
         }
         return;
     }
+    std::string path = resolve(name);
+    if (!path.empty()) {
+        backend_.prepareImage(path);
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Job{name, resolve(name), std::move(callback)});
+        jobs_.push_back(Job{name, std::move(path), std::move(callback)});
         ++inFlight_;
     }
     wake_.notify_one();

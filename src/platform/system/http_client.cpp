@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/base/main_queue.h"
-#include "platform/system/journal.h"
+#include "platform/system/http_journal.h"
 
 namespace stage {
 
@@ -26,10 +26,6 @@ size_t collectBody(char* data, size_t size, size_t count, void* user) {
     }
     body->append(data, n);
     return n;
-}
-
-const char* methodName(HttpRequest::Type type) {
-    return type == HttpRequest::Type::Post ? "POST" : "GET";
 }
 
 }  // namespace
@@ -89,8 +85,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
     if (!request) {
         return;
     }
-    journal_.http.push_back(
-        {methodName(request->getRequestType()), request->getUrl(), request->getRequestData()});
+    journalRequest(journal_, *request);
     ++inFlight_;
     if (!worker_.joinable()) {
         startWorker();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -75,7 +76,11 @@ class NativeBridge {
     struct Key {
         std::string className, name, signature;
         bool isStatic;
-        auto operator<=>(const Key&) const = default;
+        // Written out: the browser build's standard library has no <=> for strings.
+        bool operator<(const Key& o) const {
+            return std::tie(className, name, signature, isStatic) <
+                   std::tie(o.className, o.name, o.signature, o.isStatic);
+        }
     };
     void add(Key key, HostMethod fn);
     bool find(MethodInfo& out, Key key) const;

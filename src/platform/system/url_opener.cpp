@@ -17,8 +17,21 @@ extern char** environ;
 
 namespace stage {
 
+namespace {
+
+UrlOpener::Launcher& defaultLauncher() {
+    static UrlOpener::Launcher launcher;
+    return launcher;
+}
+
+}  // namespace
+
 UrlOpener::UrlOpener(const Backend& backend, Journal& journal)
-    : backend_(backend), journal_(journal) {}
+    : backend_(backend), journal_(journal), launcher_(defaultLauncher()) {}
+
+void UrlOpener::setDefaultLauncher(Launcher launcher) {
+    defaultLauncher() = std::move(launcher);
+}
 
 namespace {
 void reapInBackground(pid_t pid) {
@@ -122,6 +135,12 @@ bool UrlOpener::waitForOpeners(double seconds) {
 }
 
 pid_t UrlOpener::spawn(const std::string& program, const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+    // The browser starts no programs: its host opens pages as tabs instead.
+    (void)program;
+    (void)args;
+    return -1;
+#else
     std::vector<std::string> owned;
     owned.reserve(args.size() + 1);
     owned.push_back(program);
@@ -136,6 +155,7 @@ pid_t UrlOpener::spawn(const std::string& program, const std::vector<std::string
         return -1;
     }
     return pid;
+#endif
 }
 
 bool UrlOpener::launchDetached(const std::string& program, const std::vector<std::string>& args) {

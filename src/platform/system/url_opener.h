@@ -47,6 +47,9 @@ class UrlOpener {
     const std::string& program() const { return program_; }
     // Replaces the real launch (tests); its result is the outcome.
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+    // The launch every opener starts with, for a host that has no opener
+    // program (the browser opens a tab instead); none: spawn and watch.
+    static void setDefaultLauncher(Launcher launcher);
 
     // Runs `program` (looked up on PATH) with `args`, each one argument, no
     // shell in between. The child's pid, or -1 when it could not start.

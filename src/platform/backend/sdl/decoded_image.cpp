@@ -2,8 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/backend/png_header.h"
 #include "platform/media/texture.h"
@@ -100,16 +105,68 @@ bool pictureSizeAllowed(long long width, long long height) {
            width * height <= kMaxPicturePixels;
 }
 
+// In one read: in the browser every file call of the loader thread is a
+// round trip to the page, so a picture read in small pieces waited on the
+// page's frames many times over.
+bool readPictureFile(const std::string& path, std::vector<unsigned char>& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= kMaxPictureFileBytes;
+    if (ok) {
+        out.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n <= 0) {
+                break;
+            }
+            got += size_t(n);
+        }
+        ok = got == out.size();
+    }
+    ::close(fd);
+    return ok;
+}
+
+namespace {
+
+bool peekBufferSize(std::vector<unsigned char>& bytes, int& width, int& height) {
+    std::FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (!f) {
+        return false;
+    }
+    bool ok = pngSize(f, width, height);
+    if (!ok) {
+        std::rewind(f);
+        ok = jpegSize(f, width, height);
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
 ImageData decodeImage(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    if (!readPictureFile(path, bytes)) {
+        return ImageData{};
+    }
+    return decodeImageBytes(bytes);
+}
+
+ImageData decodeImageBytes(std::vector<unsigned char>& bytes) {
     ImageData data;
     int w = 0, h = 0;
     // Refused before decoding: a small file can promise gigabytes of pixels.
     // A format whose size we do not read first (BMP, GIF, ...) is refused too:
     // its decoder sets aside what the header claims before finding no data.
-    if (!peekPictureSize(path, w, h) || !pictureSizeAllowed(w, h)) {
+    if (bytes.empty() || !peekBufferSize(bytes, w, h) || !pictureSizeAllowed(w, h)) {
         return data;
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!loaded) {
         return data;
     }

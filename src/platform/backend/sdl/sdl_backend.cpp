@@ -175,7 +175,17 @@ ImageData SdlBackend::loadImage(const std::string& path) {
     if (std::this_thread::get_id() != mainThread_) {
         thread_local SdlThreadMemory freedAtThreadEnd;
     }
+    std::vector<unsigned char> bytes;
+    if (pictures_.take(path, bytes)) {
+        return decodeImageBytes(bytes);
+    }
     return decodeImage(path);
+}
+
+void SdlBackend::prepareImage(const std::string& path) {
+    if (readAhead_) {
+        pictures_.read(path);
+    }
 }
 
 Size SdlBackend::measureText(const TextStyle& style, const std::string& text) {
@@ -226,7 +236,7 @@ bool SdlBackend::ensureTargets() {
 }
 
 void SdlBackend::render(const FrameView& view) {
-    if (!ensureTargets()) {
+    if (!drawing_ || !ensureTargets()) {
         return;
     }
     Size win = windowSize();
@@ -274,6 +284,10 @@ bool SdlBackend::readPixels(std::vector<Uint32>& out, int& width, int& height) {
 }
 
 bool SdlBackend::savePng(const std::string& path, std::string& error) {
+    if (!drawing_) {
+        error = "frames are not drawn here while a script runs";
+        return false;
+    }
     std::vector<Uint32> pixels;
     int w = 0, h = 0;
     if (!readPixels(pixels, w, h)) {

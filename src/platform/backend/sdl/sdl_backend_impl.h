@@ -9,6 +9,7 @@
 
 #include "platform/backend/audio_device.h"
 #include "platform/backend/sdl/font_library.h"
+#include "platform/backend/sdl/picture_read_ahead.h"
 #include "platform/backend/sdl/scene_painter.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/text_renderer.h"
@@ -29,6 +30,7 @@ class SdlBackend : public Backend {
     const char* name() const override { return "sdl"; }
     Size windowSize() const override { return Size(float(options_.width), float(options_.height)); }
     ImageData loadImage(const std::string& path) override;
+    void prepareImage(const std::string& path) override;
     Size measureText(const TextStyle& style, const std::string& text) override;
     bool textFits(const TextStyle& style, const std::string& text, Size room) override;
     AudioDevice& audio() override { return *audio_; }
@@ -39,6 +41,13 @@ class SdlBackend : public Backend {
     bool savePng(const std::string& path, std::string& error) override;
 
     void setRealTime(bool on) { realTime_ = on; }
+    // Off: frames run but nothing is drawn, and no picture of them can be
+    // taken (a host whose drawing is slow runs scripts so; it asks for a
+    // redraw when it turns drawing on again).
+    void setDrawing(bool on) { drawing_ = on; }
+    // On: a picture queued for the loader is read at once on the main thread
+    // (see PictureReadAhead); for a host whose loader thread reads slowly.
+    void setReadPicturesAhead(bool on) { readAhead_ = on; }
     SDL_Window* window() const { return window_; }
     // Window size in the units of mouse positions.
     Size windowPoints() const;
@@ -57,6 +66,9 @@ class SdlBackend : public Backend {
     SdlOptions options_;
     std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
+    bool drawing_ = true;
+    bool readAhead_ = false;
+    PictureReadAhead pictures_;
     bool hasMixer_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

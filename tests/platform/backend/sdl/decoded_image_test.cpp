@@ -4,8 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/decoded_image.h"
 #include "platform/backend/sdl/sdl_test_support.h"
@@ -113,6 +115,23 @@ TEST_F(DecodedImageTest, AFailedDecodeOnTheLoaderThreadLeavesNoMemoryBehind) {
     platform().textures().waitForPendingLoads();
     platform().mainQueue().drain();
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(DecodedImageTest, APictureReadAheadIsDecodedAsItWasWhenQueued) {
+    // The loader is kept busy with a large picture while the small one's file
+    // goes: only a read made when it was queued still has it.
+    backend().setReadPicturesAhead(true);
+    auto big =
+        picture("big.png", 2048, 2048, [](int x, int y) { return (x ^ y) & 1 ? kRed : kGreen; });
+    auto small = picture("small.png", 3, 5, [](int, int) { return kGreen; });
+    std::vector<int> widths;
+    auto done = [&](Texture* t) { widths.push_back(t->width()); };
+    platform().textures().addImageAsync(big, done);
+    platform().textures().addImageAsync(small, done);
+    ASSERT_EQ(std::remove(small.c_str()), 0);
+    platform().textures().waitForPendingLoads();
+    platform().mainQueue().drain();
+    EXPECT_EQ(widths, (std::vector<int>{2048, 3}));
 }
 
 }  // namespace

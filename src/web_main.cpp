@@ -1,0 +1,136 @@
+// The browser's entry: the real app on the window backend, one frame loop
+// pass per animation frame, and the script driver as window.velmora (see
+// web/page.js). Scripts run in virtual time: the real-time loop pauses
+// while a script runs and takes up again from the time it finishes.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "driver/app_session.h"
+#include "driver/script_runner.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sdl_backend_impl.h"
+#include "platform/backend/sdl/sdl_frame_loop.h"
+#include "platform/backend/web/web_host.h"
+#include "platform/base/json_writer.h"
+
+namespace {
+
+// Where the page puts the resources (fetched on demand) and the origin's storage.
+constexpr const char* kResources = "/res";
+constexpr const char* kData = "/data";
+
+struct WebApp {
+    std::unique_ptr<AppSession> session;
+    stage::sdl::SdlBackend* backend = nullptr;  // owned by the session's platform
+    std::unique_ptr<stage::sdl::SdlFrameLoop> loop;
+    std::unique_ptr<stage::web::WebHost> host;
+    bool announcedEnd = false;
+};
+
+// Lives as long as the page.
+WebApp* app = nullptr;
+
+double nowSeconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+void pump() {
+    if (!app->loop->handleEvents() || app->loop->ended()) {
+        return;
+    }
+    app->host->followTextFocus();
+}
+
+void tick() {
+    if (app->loop->ended()) {
+        if (!app->announcedEnd) {
+            app->announcedEnd = true;
+            EM_ASM(Module.velmoraEnded());
+        }
+        return;
+    }
+    pump();
+    app->loop->advance(nowSeconds());
+}
+
+char* copyOut(const std::string& text) {
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+}  // namespace
+
+// Runs input that arrived outside an animation frame at once, so a tap on an
+// edit box opens the phone's keyboard within the same touch.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_pump() {
+    if (app) {
+        pump();
+    }
+}
+
+// Runs script lines; the result is JSON {"code", "error", "notes"}, freed by the caller.
+extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_run(const char* lines) {
+    std::string error;
+    std::ostringstream notes;
+    int code = 2;
+    std::istringstream in(lines ? lines : "");
+    std::vector<ScriptRunner::Command> commands;
+    if (ScriptRunner::parse(in, commands, error)) {
+        // Touches and keys that came before the script take effect first.
+        pump();
+        // Software WebGL (a machine without a GPU) would spend most of a
+        // script drawing frames no one sees; the page shows the last state
+        // once the script is done. `shot` says so and takes no picture.
+        app->backend->setRealTime(false);
+        app->backend->setDrawing(false);
+        ScriptRunner runner(*app->session);
+        code = runner.runBooted(commands, error, notes);
+        app->backend->setDrawing(true);
+        app->backend->setRealTime(true);
+        app->session->platform().director().setNeedsRedraw();
+        app->loop->restart(nowSeconds());
+    }
+    stage::JsonWriter json;
+    json.beginObject();
+    json.key("code").value(code);
+    json.key("error").value(error);
+    json.key("notes").value(notes.str());
+    json.endObject();
+    return copyOut(json.str());
+}
+
+// The driver's dump, freed by the caller.
+extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_dump() {
+    return copyOut(app->session->dump());
+}
+
+int main() {
+    stage::SdlOptions options;
+    options.width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth)); });
+    options.height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight)); });
+    std::string error;
+    auto backend = stage::createSdlBackend(options, error);
+    if (!backend) {
+        EM_ASM({ Module.velmoraFailed(UTF8ToString($0)); }, error.c_str());
+        return 2;
+    }
+    app = new WebApp();
+    app->backend = static_cast<stage::sdl::SdlBackend*>(backend.get());
+    app->backend->setRealTime(true);
+    app->backend->setReadPicturesAhead(true);
+    app->session = std::make_unique<AppSession>(std::move(backend),
+                                                stage::PlatformOptions{kResources, kData, -1});
+    app->loop =
+        std::make_unique<stage::sdl::SdlFrameLoop>(app->session->platform(), app->session->app());
+    app->host = std::make_unique<stage::web::WebHost>(app->session->platform());
+    app->session->boot();
+    app->loop->restart(nowSeconds());
+    EM_ASM(Module.velmoraStarted());
+    emscripten_set_main_loop(tick, 0, 0);
+    return 0;
+}

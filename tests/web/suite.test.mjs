@@ -1,0 +1,318 @@
+// The browser suite: the built site (scripts/web.sh --build) in Debian's
+// headless Chromium, at a phone's size (390 x 844, touch, device scale 3) and
+// a tablet's. Module roads run through window.velmora in virtual time; the
+// consent dialog, the gate, a quiz drag and the back gesture go through the
+// browser's own touch and key input.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { createServer } from "node:http";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import {
+  PHONE, SITE, TABLET, TO_GATE, centreOf, drag, dump, launchBrowser, run, runRoad,
+  shown, startSite, started, toModule, touch, uiText, withApp,
+} from "./browser.mjs";
+import { inkIn, readPng } from "./png.mjs";
+
+let site;
+let browser;
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+const audio = (d, channel, op) => d.audio.filter((e) => e.channel === channel && e.op === op);
+
+// One road per module, as the binary walks them (tests/scripts/), checked at its main stops.
+describe("module roads through window.velmora", () => {
+  const roads = {
+    "consent_and_gate.script": (d) => {
+      assert.ok(shown(d["menu_first.json"], "yszc_btn_ok.png"), "the first start asks for consent");
+      assert.equal(d["links.json"].urls.length, 2, "both links open a page");
+      assert.equal(d["gate_first.json"].screen, "GateSence");
+      assert.equal(d["gate_chosen.json"].screen, "Game401GateSence");
+      assert.equal(d["gate_stored.json"].settings.savedItemNo, 2);
+      assert.equal(d["menu_last.json"].screen, "MenuSence");
+    },
+    "anthology_done.script": (d) => {
+      assert.equal(d["search_all.json"].screen, "Game120SearchSence");
+      const open = d["reader_open.json"];
+      assert.equal(open.screen, "Game120DetailSence");
+      assert.ok(audio(open, "clip", "play").some((e) => /^game120_shi\/shi_\d{3}\.mp3$/.test(e.file)), "the poem is recited");
+      assert.ok(audio(d["reader_seek.json"], "clip", "seek").length >= 1, "the slider seeks");
+      assert.equal(d["search_second.json"].screen, "Game120SearchSence");
+    },
+    "quiz_open.script": (d) => {
+      assert.equal(d["list.json"].screen, "Game401GateSence");
+      assert.equal(d["quiz.json"].screen, "GameSence401");
+      assert.equal(d["quiz.json"].settings.itemId_game401, 3);
+    },
+    "recite_done.script": (d) => {
+      assert.equal(d["list_first.json"].screen, "Game51GateSence");
+      assert.equal(d["poem.json"].screen, "GameSence51");
+      // The trainer's rows play on the music channel. The next row waits for
+      // the real mixer to finish the last, so in virtual time only the first is heard.
+      const rows = audio(d["auto_end.json"], "music", "play").filter((e) => /^game51_shi_7_\w+\.mp3$/.test(e.file));
+      assert.equal(rows[0]?.file, "game51_shi_7_title.mp3", "the walk starts at the title");
+      assert.equal(d["list_back.json"].screen, "Game51GateSence");
+    },
+    "ancient_done.script": (d) => {
+      assert.equal(d["search_all.json"].screen, "Game630SearchSence");
+      const screens = Object.values(d).map((x) => x.screen);
+      assert.ok(screens.includes("Game630DetailSence"), screens.join(" "));
+      assert.ok(audio(Object.values(d).pop(), "clip", "play").some((e) => /^gushici\//.test(e.file)), "the poem is recited");
+    },
+  };
+  for (const [script, check] of Object.entries(roads)) {
+    test(script, async () => {
+      await withApp(browser, site.url, async (page) => {
+        check(await runRoad(page, script));
+        assert.deepEqual(page.errors, []);
+      });
+    });
+  }
+
+  test("the timed game's level map and its first level", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await toModule(page, 3);
+      let d = await dump(page);
+      assert.equal(d.screen, "Game590GateSence");
+      assert.equal(d.settings.savedItemNo, 3);
+      await run(page, ["tapnode 1", "wait 1.5"]);
+      assert.equal((await dump(page)).screen, "Game590GameSence");
+      await run(page, ["key 6", "wait 1.5"]);
+      assert.equal((await dump(page)).screen, "Game590GateSence");
+    });
+  });
+
+  test("a malformed line rejects with the driver's message", async () => {
+    await withApp(browser, site.url, async (page) => {
+      const error = await page.evaluate(() => window.velmora.run(["wait 1", "jump 3"]).then(() => null, (e) => e.message));
+      assert.match(error, /^script:2: /);
+    });
+  });
+});
+
+describe("the phone in the hand", () => {
+  test("consent, gate and module by touch; the back gesture and Escape go back", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await run(page, ["wait 3"]);
+      await touch(page, "yszc_btn_ok.png");
+      await run(page, ["wait 1"]);
+      let d = await dump(page);
+      assert.ok(!shown(d, "yszc_btn_ok.png"), "consent given");
+      assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), "running", "sound starts with the first touch");
+      assert.ok(audio(d, "music", "play").length >= 1, "the menu plays its music");
+      await touch(page, "btn_start1.png");
+      await run(page, ["wait 1.5"]);
+      assert.equal((await dump(page)).screen, "GateSence");
+      await touch(page, "gatebg_1.png");
+      await run(page, ["wait 1.5"]);
+      assert.equal((await dump(page)).screen, "Game120SearchSence");
+      await page.goBack();
+      await page.waitForFunction(() => history.state && history.state.velmora === "app");
+      await run(page, ["wait 1.5"]);
+      assert.equal((await dump(page)).screen, "GateSence");
+      await page.keyboard.press("Escape");
+      await run(page, ["wait 1.5"]);
+      assert.equal((await dump(page)).screen, "MenuSence");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test("a quiz character dragged onto its cell by touch", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await runRoad(page, "quiz_open.script");
+      const d = await dump(page);
+      const want = uiText("game401_c1_3_1");
+      const cell = d.nodes.filter((n) => n.picture === "game401_font_bg.png").sort((a, b) => a.tag - b.tag)[0];
+      const piece = d.nodes.find((n) => n.type === "Label" && n.tag === 1 && n.text === want);
+      assert.ok(cell && piece, "cell 1 and its character are on the screen");
+      await drag(page, centreOf(d, piece), centreOf(d, cell));
+      await run(page, ["wait 0.5"]);
+      const after = await dump(page);
+      assert.ok(audio(after, "effect", "play").some((e) => e.file === "game401_answer_right.mp3"), "the right answer sounds");
+      const moved = after.nodes.find((n) => n.type === "Label" && n.text === want && Math.hypot(n.x - cell.x, n.y - cell.y) < 2);
+      assert.ok(moved, "the character sits on cell 1");
+    });
+  });
+});
+
+describe("stored data and the offline copy", () => {
+  test("a reload keeps the consent and the stored module; offline the app still starts", async () => {
+    await withApp(browser, site.url, async (page, context) => {
+      await run(page, [...TO_GATE, "tapnode gatebg_2.png", "wait 1.5"]);
+      const before = (await dump(page)).settings;
+      assert.equal(before.savedItemNo, 2);
+      await page.evaluate(() => window.velmora.persist());
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3"]);
+      let d = await dump(page);
+      assert.equal(d.screen, "MenuSence");
+      assert.ok(!shown(d, "yszc_btn_ok.png"), "no second consent");
+      assert.equal(d.settings.savedItemNo, 2);
+      assert.equal(d.settings.user_id, before.user_id);
+
+      await page.evaluate(() => window.velmora.offlineReady);
+      await context.setOffline(true);
+      await page.reload();
+      await started(page);
+      // The gate centres the stored module.
+      await run(page, ["wait 3", "tapnode btn_start1.png", "wait 1.5", "tapnode gatebg_2.png", "wait 1.5"]);
+      d = await dump(page);
+      assert.equal(d.screen, "Game401GateSence", "offline, the gate opens a module");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test("a favourite set in the reader is on the review screen after a reload", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await toModule(page, 1);
+      await run(page, ["tap 49 61.3", "wait 1.5", "tapnode btn_favourite.png", "wait 0.5"]);
+      let d = await dump(page);
+      assert.equal(d.screen, "Game120DetailSence");
+      assert.ok(shown(d, "btn_favourite_on.png"), "the toggle is on");
+      await page.evaluate(() => window.velmora.persist());
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3", "tapnode menu_review.png", "wait 1.5"]);
+      d = await dump(page);
+      assert.equal(d.screen, "ReviewSence");
+      assert.ok(d.nodes.some((n) => n.type === "Label" && n.text === "收藏 1 首"), "the count line");
+      // Today, due, favourites, learned.
+      const lists = d.nodes.filter((n) => n.type === "ListView");
+      assert.equal(lists.length, 4);
+      assert.equal(lists[2].items, 1, "the favourite is listed");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
+describe("trouble in the browser", () => {
+  test("a picture the server lacks and a blocked storage: a notice each, the app goes on", async () => {
+    // The page's own requests, not the offline copy's, so the route sees them.
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "indexedDB", {
+        get() {
+          throw new DOMException("storage is blocked", "SecurityError");
+        },
+      });
+    });
+    await context.route(/\/res\/gatebg_3\.png/, (route) => route.fulfill({ status: 404 }));
+    const page = await context.newPage();
+    try {
+      await page.goto(site.url);
+      await started(page);
+      await run(page, TO_GATE);
+      assert.equal((await dump(page)).screen, "GateSence");
+      const notice = await page.textContent("#notice");
+      assert.match(notice, /resource "gatebg_3\.png" could not be fetched \(HTTP 404\)/);
+      assert.match(notice, /does not let Velmora store its data/);
+      assert.equal(notice.split(" · ").length, 2, notice);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("forms through fetch", () => {
+  let server;
+  let posts = [];
+  before(async () => {
+    server = createServer((req, res) => {
+      let body = "";
+      req.on("data", (c) => (body += c));
+      req.on("end", () => {
+        if (req.method === "POST") posts.push({ url: req.url, body, type: req.headers["content-type"] });
+        res.writeHead(200, { "Access-Control-Allow-Origin": "*", "Content-Type": "text/plain" }).end("ok");
+      });
+    });
+    await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  });
+  after(() => server.close());
+
+  test("a comment typed on the phone's keyboard is posted once, as the desktop posts it", async () => {
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    try {
+      await page.goto(site.url + "?feedback=" + encodeURIComponent(base));
+      await started(page);
+      await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "tapnode comment_showbtn.png", "wait 1.2"]);
+      let d = await dump(page);
+      assert.equal(d.screen, "CommentSence");
+      const box = d.nodes.find((n) => n.type === "EditBox" && n.onscreen);
+      const at = centreOf(d, box);
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "keyboard");
+      const typed = "意见 &userid=123 +%= 100%";
+      await page.keyboard.insertText(typed);
+      await run(page, ["wait 0.1"]);
+      d = await dump(page);
+      assert.ok(d.nodes.some((n) => n.type === "EditBox" && n.text === typed), "the edit box holds the typed text");
+      await run(page, ["tapnode comment_btn_commit.png", "wait 0.2"]);
+      d = await dump(page);
+      assert.equal(d.http.length, 1);
+      assert.equal(d.http[0].url, base + "/app/addComment.php");
+      assert.ok(d.http[0].body.includes("comment=" + encodeURIComponent(typed).replace(/%20/g, "+")) ||
+                d.http[0].body.includes("comment=" + encodeURIComponent(typed)), d.http[0].body);
+      for (let i = 0; i < 100 && posts.length === 0; i++) await page.waitForTimeout(50);
+      assert.deepEqual(posts.map((p) => [p.url, p.body]), [["/app/addComment.php", d.http[0].body]]);
+      assert.equal(posts[0].type, "application/x-www-form-urlencoded");
+      await run(page, ["wait 2"]);
+      assert.equal(posts.length, 1, "one post per confirmation");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// What a person would look at: each module's main screen at the phone's and
+// the tablet's size, every text inside the window and drawn (not blank). The
+// pictures stay in build-web/shots/ for a look.
+describe("screens as drawn", () => {
+  const shotsDir = path.join(SITE, "..", "shots");
+  const modules = [
+    [1, "anthology", "Game120SearchSence"],
+    [2, "quiz", "Game401GateSence"],
+    [3, "timed", "Game590GateSence"],
+    [4, "recite", "Game51GateSence"],
+    [5, "ancient", "Game630SearchSence"],
+    ["review", "review", "ReviewSence"],
+  ];
+  for (const [device, size] of [["phone", PHONE], ["tablet", TABLET]]) {
+    for (const [n, name, screen] of modules) {
+      test(`${name} on the ${device}`, async () => {
+        mkdirSync(shotsDir, { recursive: true });
+        await withApp(browser, site.url, size, async (page) => {
+          if (n === "review") await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "wait 1", "tapnode menu_review.png", "wait 1.5"]);
+          else await toModule(page, n);
+          await run(page, ["wait 1"]);
+          // Two real frames: the script drew nothing, the page draws the state it left.
+          await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+          const d = await dump(page);
+          assert.equal(d.screen, screen);
+          const png = await page.screenshot();
+          writeFileSync(path.join(shotsDir, `${device}-${name}.png`), png);
+          const image = readPng(png);
+          const scale = image.width / d.window[0];
+          const [w, h] = d.window;
+          for (const label of d.nodes.filter((x) => x.type === "Label" && x.onscreen && x.text && x.text.trim())) {
+            const [x0, y0, x1, y1] = label.box;
+            assert.ok(x0 >= -1 && y0 >= -1 && x1 <= w + 1 && y1 <= h + 1, `"${label.text}" is cut by the window's edge`);
+            const box = { x: x0 * scale, y: (h - y1) * scale, w: (x1 - x0) * scale, h: (y1 - y0) * scale };
+            assert.ok(inkIn(image, box), `"${label.text}" is not drawn`);
+          }
+          assert.deepEqual(page.errors, []);
+          assert.equal(await page.textContent("#notice"), "", "no resource or storage trouble was reported");
+        });
+      });
+    }
+  }
+});

@@ -1,0 +1,399 @@
+"use strict";
+// The page around the app (velmora.js / velmora.wasm, built with emcc from the
+// desktop sources): it lays out the resource folder as files fetched on first
+// read, keeps the writable folder in the origin's storage, unlocks sound on
+// the first touch, maps the browser's back gesture and the phone's keyboard
+// to the app's input, and offers the script driver as window.velmora.
+(function () {
+  const statusBox = document.getElementById("status");
+  const noticeBox = document.getElementById("notice");
+  const keyboard = document.getElementById("keyboard");
+  const canvas = document.getElementById("canvas");
+  const params = new URLSearchParams(location.search);
+
+  const said = new Set();
+  function notice(text) {
+    if (said.has(text)) return;
+    said.add(text);
+    console.warn("velmora: " + text);
+    noticeBox.textContent = noticeBox.textContent ? noticeBox.textContent + " · " + text : text;
+    noticeBox.style.display = "block";
+  }
+
+  let assets = null;
+  let started = false;
+  let ended = false;
+  let markStarted;
+  let markFailed;
+  const ready = new Promise((resolve, reject) => {
+    markStarted = resolve;
+    markFailed = reject;
+  });
+
+  function resourceUrl(path) {
+    const [, digest] = assets.files[path];
+    return "res/" + path.split("/").map(encodeURIComponent).join("/") + "?v=" + digest;
+  }
+
+  // The app reads files synchronously; the first read of one fetches it
+  // (through the service worker's cache). A file that cannot be had reads as
+  // empty, which the app treats as a missing resource.
+  const read = new Set(); // resources read so far, for the offline copy
+  function fetchNow(path) {
+    const [size] = assets.files[path];
+    read.add(path);
+    const xhr = new XMLHttpRequest();
+    xhr.open("GET", resourceUrl(path), false);
+    xhr.overrideMimeType("text/plain; charset=x-user-defined");
+    try {
+      xhr.send();
+    } catch (e) {
+      notice(`resource "${path}" could not be fetched (${e.message})`);
+      return new Uint8Array(0);
+    }
+    if (xhr.status !== 200) {
+      notice(`resource "${path}" could not be fetched (HTTP ${xhr.status || "no answer"})`);
+      return new Uint8Array(0);
+    }
+    const text = xhr.responseText;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    if (bytes.length !== size) notice(`resource "${path}" is damaged (${bytes.length} bytes, ${size} expected)`);
+    return bytes;
+  }
+
+  // The bytes of files closed lately stay a while, oldest dropped first: a
+  // font is opened more than once as it starts, and fetching 3 MB again
+  // costs more than keeping it.
+  const KEEP_BYTES = 4 << 20;
+  const kept = new Map();
+  let keptBytes = 0;
+  function keep(path, bytes) {
+    if (!bytes || bytes.length > KEEP_BYTES) return;
+    kept.set(path, bytes);
+    keptBytes += bytes.length;
+    for (const [oldest, b] of kept) {
+      if (keptBytes <= KEEP_BYTES) break;
+      kept.delete(oldest);
+      keptBytes -= b.length;
+    }
+  }
+  function takeKept(path) {
+    const bytes = kept.get(path);
+    if (!bytes) return null;
+    kept.delete(path);
+    keptBytes -= bytes.length;
+    return bytes;
+  }
+
+  function layOutResources() {
+    const fileOps = FS.filesystems.MEMFS.ops_table.file.stream;
+    FS.mkdir("/res");
+    for (const [path, [size]] of Object.entries(assets.files)) {
+      const parts = path.split("/");
+      let dir = "/res";
+      for (const part of parts.slice(0, -1)) {
+        dir += "/" + part;
+        if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+      }
+      const node = FS.createFile(dir, parts[parts.length - 1], {}, true, false);
+      let data = null;
+      let open = 0;
+      Object.defineProperties(node, {
+        contents: {
+          get() {
+            if (!data) data = takeKept(path) || fetchNow(path);
+            return data;
+          },
+          set(v) {
+            data = v;
+          },
+          configurable: true,
+        },
+        usedBytes: {
+          get() {
+            return data ? data.length : size;
+          },
+          set() {},
+          configurable: true,
+        },
+      });
+      // Once the app has read a file and closed it the bytes go (after a
+      // while, see keep): a picture is decoded, a sound loaded; a later read
+      // fetches again from the cache.
+      node.stream_ops = Object.assign({}, fileOps, {
+        open() {
+          open++;
+        },
+        close() {
+          if (--open === 0) {
+            keep(path, data);
+            data = null;
+          }
+        },
+      });
+    }
+  }
+
+  // ---- the writable folder in IndexedDB
+  let storing = true;
+  let syncing = false;
+  let syncAgain = false;
+  function storageLost(err) {
+    if (!storing) return;
+    storing = false;
+    const why = (err && [err.name, err.message].filter(Boolean).join(": ")) || String(err);
+    notice(`this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`);
+  }
+  function mountStorage() {
+    FS.mkdir("/data");
+    try {
+      FS.mount(FS.filesystems.IDBFS, {}, "/data");
+    } catch (err) {
+      storageLost(err);
+      return;
+    }
+    addRunDependency("velmora-storage");
+    FS.syncfs(true, (err) => {
+      if (err) storageLost(err);
+      removeRunDependency("velmora-storage");
+    });
+  }
+  // IndexedDB writes each sync in one transaction: a tab killed mid-sync keeps
+  // the previous state whole. A file the app renamed while a sync read the
+  // folder fails that sync only (an ErrnoError); the next one takes it up.
+  const waiting = [];
+  function persist() {
+    if (!storing || !started) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    const settled = waiting.splice(0);
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      const transient = err instanceof FS.ErrnoError;
+      if (err && !transient) storageLost(err);
+      if (transient) waiting.push(...settled);
+      else settled.forEach((w) => (err ? w.reject(err) : w.resolve()));
+      if (transient || syncAgain || waiting.length) {
+        syncAgain = false;
+        setTimeout(persist, transient ? 50 : 0);
+      }
+    });
+  }
+  // Resolves once everything written before the call is in storage.
+  function persistNow() {
+    return new Promise((resolve, reject) => {
+      if (!storing) return reject(new Error("storage is not available"));
+      waiting.push({ resolve, reject });
+      if (syncing) syncAgain = true;
+      else persist();
+    });
+  }
+  setInterval(persist, 1000);
+  addEventListener("pagehide", persist);
+
+  // ---- sound: browsers start it only after a touch; it rests while the page is hidden
+  let soundAllowed = false;
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+  function allowSound() {
+    soundAllowed = true;
+    const ctx = audioContext();
+    if (ctx && ctx.state === "suspended" && !document.hidden) ctx.resume();
+  }
+  for (const type of ["pointerdown", "touchend", "mousedown", "keydown"]) {
+    addEventListener(type, allowSound, true);
+  }
+  document.addEventListener("visibilitychange", () => {
+    const ctx = audioContext();
+    if (document.hidden) {
+      persist();
+      if (ctx) ctx.suspend();
+    } else if (ctx && soundAllowed) {
+      ctx.resume();
+    }
+  });
+
+  // Input that arrives between frames runs at once, inside the touch, so an
+  // edit box opens the phone's keyboard and a link its tab.
+  for (const type of ["mouseup", "touchend"]) {
+    addEventListener(type, () => started && Module._velmora_pump(), false);
+  }
+
+  // ---- the browser's back gesture is the app's back key
+  history.replaceState({ velmora: "base" }, "");
+  history.pushState({ velmora: "app" }, "");
+  addEventListener("popstate", () => {
+    if (!started || ended) return;
+    history.pushState({ velmora: "app" }, "");
+    Module._velmora_web_key(6);
+  });
+
+  // ---- the phone's keyboard: a hidden text field holds the focus while an edit box has it
+  function sendText(text, composing) {
+    const p = allocateUTF8(text);
+    Module._velmora_web_text(p, composing ? 1 : 0);
+    _free(p);
+  }
+  for (const type of ["keydown", "keyup", "keypress"]) {
+    keyboard.addEventListener(type, (e) => {
+      e.stopPropagation(); // the app hears this field's keys only as text
+      if (type !== "keydown" || e.isComposing) return;
+      const code = { Backspace: 8, Enter: 13, Escape: 6 }[e.key];
+      if (code && !(code === 8 && keyboard.value)) {
+        e.preventDefault();
+        Module._velmora_web_key(code);
+      }
+    });
+  }
+  keyboard.addEventListener("compositionupdate", (e) => sendText(e.data || "", true));
+  keyboard.addEventListener("compositionend", (e) => {
+    sendText(e.data || "", false);
+    keyboard.value = "";
+  });
+  keyboard.addEventListener("input", (e) => {
+    if (e.isComposing || e.inputType === "insertCompositionText") return;
+    if (e.inputType === "deleteContentBackward") Module._velmora_web_key(8);
+    else if (keyboard.value) sendText(keyboard.value, false);
+    keyboard.value = "";
+  });
+
+  // ---- the offline copy: once the service worker runs the page, what was
+  // read before it did and every picture not read yet go into its cache
+  // (recitation clips and music stay on demand).
+  let markOffline;
+  const offlineReady = new Promise((resolve) => (markOffline = resolve));
+  function fillCache() {
+    const queue = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
+    let running = 0;
+    const next = () => {
+      const path = queue.shift();
+      if (!path) {
+        if (running === 0) markOffline();
+        return;
+      }
+      running++;
+      fetch(resourceUrl(path))
+        .then((r) => r.arrayBuffer())
+        .catch(() => {})
+        .then(() => {
+          running--;
+          next();
+        });
+    };
+    for (let i = 0; i < 4; i++) next();
+  }
+  function whenControlled() {
+    if (!("serviceWorker" in navigator)) return;
+    if (navigator.serviceWorker.controller) setTimeout(fillCache, 1000);
+    else navigator.serviceWorker.addEventListener("controllerchange", () => setTimeout(fillCache, 1000), { once: true });
+  }
+
+  // ---- how long each frame's work takes (tools/web/measure.mjs reads it)
+  const frameTimes = [];
+  let frameStart = 0;
+
+  // ---- the script driver
+  window.velmora = {
+    ready,
+    // Script lines (an array or one text), run in virtual time; resolves with
+    // the driver's notes, rejects with its "script:LINE: message".
+    run(lines) {
+      return ready.then(() => {
+        const text = Array.isArray(lines) ? lines.join("\n") : String(lines);
+        const p = allocateUTF8(text);
+        const r = Module._velmora_run(p);
+        _free(p);
+        const out = JSON.parse(UTF8ToString(r));
+        _free(r);
+        if (out.code !== 0) throw new Error(out.error);
+        return out.notes;
+      });
+    },
+    dump() {
+      if (!started) throw new Error("velmora has not started");
+      const r = Module._velmora_dump();
+      const text = UTF8ToString(r);
+      _free(r);
+      return text;
+    },
+    // Resolves once the service worker holds what a start without network needs.
+    offlineReady,
+    // Milliseconds of work of each frame since the last call.
+    takeFrameTimes() {
+      return frameTimes.splice(0);
+    },
+    // Writes the origin's copy of the writable folder now.
+    persist: persistNow,
+  };
+
+  window.Module = {
+    canvas,
+    preRun: [
+      () => {
+        const feedback = params.get("feedback");
+        if (feedback) ENV.VELMORA_FEEDBACK_URL = feedback;
+        layOutResources();
+        mountStorage();
+      },
+    ],
+    preMainLoop() {
+      frameStart = performance.now();
+    },
+    postMainLoop() {
+      if (frameTimes.length < 100000) frameTimes.push(performance.now() - frameStart);
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    locateFile: (name) => name + "?v=" + (assets.shell[name] || ""),
+    velmoraStarted() {
+      started = true;
+      statusBox.remove();
+      canvas.focus();
+      markStarted();
+      whenControlled();
+    },
+    velmoraFailed(message) {
+      statusBox.textContent = message;
+      markFailed(new Error(message));
+    },
+    velmoraEnded() {
+      ended = true;
+      persist();
+      document.body.insertAdjacentHTML("beforeend", '<div id="status">再见</div>');
+    },
+    velmoraTyping(on) {
+      if (on) {
+        keyboard.value = "";
+        keyboard.focus({ preventScroll: true });
+      } else {
+        keyboard.blur();
+        canvas.focus();
+      }
+    },
+  };
+
+  if ("serviceWorker" in navigator && params.get("sw") !== "0") {
+    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("velmora: no offline copy (" + e.message + ")"));
+  }
+  fetch("assets.json")
+    .then((r) => {
+      if (!r.ok) throw new Error("assets.json: HTTP " + r.status);
+      return r.json();
+    })
+    .then((manifest) => {
+      assets = manifest;
+      if (!self.crossOriginIsolated) {
+        throw new Error("this page needs cross-origin isolation (serve it with tools/web/serve.mjs)");
+      }
+      const script = document.createElement("script");
+      script.src = "velmora.js?v=" + assets.shell["velmora.js"];
+      script.onerror = () => Module.velmoraFailed("velmora.js could not be loaded");
+      document.body.appendChild(script);
+    })
+    .catch((e) => Module.velmoraFailed("Velmora cannot start: " + e.message));
+})();
