@@ -84,10 +84,8 @@ bool jpegSize(std::FILE* f, int& w, int& h) {
     return false;
 }
 
-}  // namespace
-
-bool peekPictureSize(const std::string& path, int& width, int& height) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+// Closes f, which may be null.
+bool streamPictureSize(std::FILE* f, int& width, int& height) {
     if (!f) {
         return false;
     }
@@ -98,6 +96,12 @@ bool peekPictureSize(const std::string& path, int& width, int& height) {
     }
     std::fclose(f);
     return ok;
+}
+
+}  // namespace
+
+bool peekPictureSize(const std::string& path, int& width, int& height) {
+    return streamPictureSize(std::fopen(path.c_str(), "rb"), width, height);
 }
 
 bool pictureSizeAllowed(long long width, long long height) {
@@ -134,17 +138,7 @@ bool readPictureFile(const std::string& path, std::vector<unsigned char>& out) {
 namespace {
 
 bool peekBufferSize(std::vector<unsigned char>& bytes, int& width, int& height) {
-    std::FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (!f) {
-        return false;
-    }
-    bool ok = pngSize(f, width, height);
-    if (!ok) {
-        std::rewind(f);
-        ok = jpegSize(f, width, height);
-    }
-    std::fclose(f);
-    return ok;
+    return streamPictureSize(fmemopen(bytes.data(), bytes.size(), "rb"), width, height);
 }
 
 }  // namespace
