@@ -127,6 +127,7 @@ int main() {
                                                 stage::PlatformOptions{kResources, kData, -1});
     app->loop =
         std::make_unique<stage::sdl::SdlFrameLoop>(app->session->platform(), app->session->app());
+    app->loop->setDrawOnlyLastDue(true);
     app->host = std::make_unique<stage::web::WebHost>(app->session->platform());
     app->session->boot();
     app->loop->restart(nowSeconds());

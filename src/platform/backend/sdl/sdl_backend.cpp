@@ -236,9 +236,17 @@ bool SdlBackend::ensureTargets() {
 }
 
 void SdlBackend::render(const FrameView& view) {
-    if (!drawing_ || !ensureTargets()) {
+    if (!drawing_) {
         return;
     }
+    if (holding_) {
+        held_ = true;
+        return;
+    }
+    if (!ensureTargets()) {
+        return;
+    }
+    ++rendered_;
     Size win = windowSize();
     float scale = float(outW_) / win.width;
     auto paintInto = [&](SDL_Texture* target, Node* scene) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/audio_device.h"
@@ -45,6 +46,13 @@ class SdlBackend : public Backend {
     // taken (a host whose drawing is slow runs scripts so; it asks for a
     // redraw when it turns drawing on again).
     void setDrawing(bool on) { drawing_ = on; }
+    // On: a frame is run but not drawn, and only noted (see takeHeldFrame);
+    // for frames a slow host would draw and never show.
+    void setHoldingFrames(bool on) { holding_ = on; }
+    // Whether a frame was held since the last call.
+    bool takeHeldFrame() { return std::exchange(held_, false); }
+    // Frames drawn so far.
+    long framesRendered() const { return rendered_; }
     // On: a picture queued for the loader is read at once on the main thread
     // (see PictureReadAhead); for a host whose loader thread reads slowly.
     void setReadPicturesAhead(bool on) { readAhead_ = on; }
@@ -67,6 +75,9 @@ class SdlBackend : public Backend {
     std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
     bool drawing_ = true;
+    bool holding_ = false;
+    bool held_ = false;
+    long rendered_ = 0;
     bool readAhead_ = false;
     PictureReadAhead pictures_;
     bool hasMixer_ = false;

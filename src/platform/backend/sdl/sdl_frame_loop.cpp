@@ -69,8 +69,15 @@ void SdlFrameLoop::advance(double nowSeconds) {
     last_ = nowSeconds;
     while (owed_ >= step && !ended()) {
         owed_ -= step;
+        bool more = lastOnly_ && owed_ >= step;
+        backend_.setHoldingFrames(more);
+        if (!more && backend_.takeHeldFrame()) {
+            // What the held frames changed is drawn by this one.
+            platform_.director().setNeedsRedraw();
+        }
         platform_.step(step);
     }
+    backend_.setHoldingFrames(false);
 }
 
 double SdlFrameLoop::untilNextFrame() const {

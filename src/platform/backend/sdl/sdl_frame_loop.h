@@ -27,6 +27,9 @@ class SdlFrameLoop {
     // Seconds until the next frame is due.
     double untilNextFrame() const;
     bool ended() const;
+    // On: of the frames due at once (catching up after a late pass) only
+    // the last is drawn, as only it is shown.
+    void setDrawOnlyLastDue(bool on) { lastOnly_ = on; }
 
   private:
     double interval() const;
@@ -39,6 +42,7 @@ class SdlFrameLoop {
     bool quit_ = false;
     double last_ = -1;
     double owed_ = 0;
+    bool lastOnly_ = false;
 };
 
 }  // namespace stage::sdl
