@@ -385,6 +385,10 @@ def panel(c):
                         outline=_alpha(edge, 200), width=int(SS * 1.6))
     d.rounded_rectangle([i2 * SS, i2 * SS, (w - i2) * SS, (h - i2 - 2) * SS], radius=5 * SS,
                         outline=_alpha(edge, 110), width=SS)
+    if band and "header" not in c.e.params:
+        # The screen writes its own text on a bare band; the frame lines stop short of it.
+        d.rectangle([w * 0.36 * SS, (m + 2) * SS, w * 0.64 * SS, (m + band - 1) * SS],
+                    fill=c.named("ink_panel"))
     if style == "card":
         # Corner ornaments, the classic key-fret turn of a mounted scroll.
         for (x, y, sx, sy) in [(i2 + 6, i2 + 6, 1, 1), (w - i2 - 6, i2 + 6, -1, 1),
