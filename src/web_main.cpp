@@ -123,6 +123,9 @@ int main() {
     app->backend = static_cast<stage::sdl::SdlBackend*>(backend.get());
     app->backend->setRealTime(true);
     app->backend->setReadPicturesAhead(true);
+    // Software WebGL spends a frame mostly filling the whole canvas; the
+    // page keeps the canvas's pixels between frames (see web/page.js).
+    app->backend->setDrawChangedOnly(true);
     app->session = std::make_unique<AppSession>(std::move(backend),
                                                 stage::PlatformOptions{kResources, kData, -1});
     app->loop =

@@ -331,6 +331,12 @@
     persist: persistNow,
   };
 
+  // The app redraws only what changed since the last frame, so the canvas
+  // must keep its pixels once a frame is shown.
+  const getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = (kind, attributes) =>
+    getContext(kind, /^(experimental-)?webgl/.test(kind) ? { ...attributes, preserveDrawingBuffer: true } : attributes);
+
   window.Module = {
     canvas,
     preRun: [

@@ -17,11 +17,21 @@ namespace stage::sdl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr std::uint64_t kDigestStart = 14695981039346656037ull;
 
 SDL_Color colorOf(const Node& n, float opacity) {
     Color3B c = n.getColor();
     auto a = static_cast<Uint8>(std::clamp(std::lround(opacity * 255.0f), 0L, 255L));
     return SDL_Color{c.r, c.g, c.b, a};
+}
+
+// A label's texture is made anew for new text, but may take a freed one's address.
+std::uint64_t labelDigest(const Label& label, float scale) {
+    std::uint64_t h = kDigestStart;
+    digest(h, label.getString().data(), label.getString().size());
+    digest(h, label.getFontName().data(), label.getFontName().size());
+    digest(h, scale);
+    return h;
 }
 
 }  // namespace
@@ -33,10 +43,139 @@ void ScenePainter::paint(Node& root, Size window, Vec2 origin, float pixelScale)
     window_ = window;
     origin_ = origin;
     scale_ = pixelScale;
+    haveLast_ = false;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     visit(root, Affine(), 1.0f);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void ScenePainter::paintChanged(Node& root, Size window, Vec2 origin, float pixelScale, int targetW,
+                                int targetH) {
+    window_ = window;
+    origin_ = origin;
+    scale_ = pixelScale;
+    clips_.clear();
+    clipped_ = false;
+    drawn_.clear();
+    recording_ = true;
+    visit(root, Affine(), 1.0f);
+    recording_ = false;
+    clips_.clear();
+    clipped_ = false;
+    bool full = !haveLast_ || targetW != lastW_ || targetH != lastH_ ||
+                window.width != lastWindow_.width || window.height != lastWindow_.height ||
+                origin.x != lastOrigin_.x || origin.y != lastOrigin_.y || pixelScale != lastScale_;
+    std::vector<SDL_Rect> redo;
+    if (!full) {
+        redo = coverRects(changedRects(last_, drawn_), 4);
+        long long area = 0;
+        for (const SDL_Rect& r : redo) {
+            area += (long long)r.w * r.h;
+        }
+        // Past half the target one pass over all of it costs less than the clipped ones.
+        full = area * 2 > (long long)targetW * targetH;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (full) {
+        SDL_RenderClear(renderer_);
+        visit(root, Affine(), 1.0f);
+    } else {
+        const SDL_Rect target{0, 0, targetW, targetH};
+        for (const SDL_Rect& r : redo) {
+            SDL_Rect area;
+            if (!SDL_IntersectRect(&r, &target, &area)) {
+                continue;
+            }
+            limit_ = &area;
+            SDL_RenderSetClipRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            visit(root, Affine(), 1.0f);
+            clips_.clear();
+            clipped_ = false;
+            limit_ = nullptr;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    last_.swap(drawn_);
+    haveLast_ = true;
+    lastW_ = targetW;
+    lastH_ = targetH;
+    lastWindow_ = window;
+    lastOrigin_ = origin;
+    lastScale_ = pixelScale;
+}
+
+void ScenePainter::setClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) {
+        clip_ = *clip;
+    }
+    if (recording_) {
+        return;
+    }
+    if (!limit_) {
+        SDL_RenderSetClipRect(renderer_, clip);
+        return;
+    }
+    SDL_Rect both = *limit_;
+    if (clip && !SDL_IntersectRect(clip, limit_, &both)) {
+        both = SDL_Rect{0, 0, 0, 0};
+    }
+    SDL_RenderSetClipRect(renderer_, &both);
+}
+
+bool ScenePainter::noteGeometry(SDL_Texture* tex, const SDL_Vertex* v, size_t n) {
+    if (!recording_ && !limit_) {
+        return true;
+    }
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    std::uint64_t what = kDigestStart;
+    digest(what, tex);
+    for (size_t i = 0; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+        digest(what, v[i]);
+    }
+    return note(x0, y0, x1, y1, what);
+}
+
+bool ScenePainter::note(float x0, float y0, float x1, float y1, std::uint64_t what) {
+    if (!recording_ && !limit_) {
+        return true;
+    }
+    // Far off the target, a draw touches nothing of it; bounded, it converts to int.
+    constexpr float kFar = 1e8f;
+    x0 = std::clamp(x0, -kFar, kFar);
+    x1 = std::clamp(x1, -kFar, kFar);
+    y0 = std::clamp(y0, -kFar, kFar);
+    y1 = std::clamp(y1, -kFar, kFar);
+    // A pixel more on each side for the edges' rounding and filtering.
+    int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
+    SDL_Rect r{ix0, iy0, int(std::ceil(x1)) + 1 - ix0, int(std::ceil(y1)) + 1 - iy0};
+    if (clipped_) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &clip_, &both)) {
+            both = SDL_Rect{0, 0, 0, 0};
+        }
+        r = both;
+    }
+    if (recording_) {
+        digest(what, content_);
+        if (clipped_) {
+            digest(what, clip_);
+        }
+        drawn_.push_back(DrawnRect{r, what});
+        return false;
+    }
+    return SDL_HasIntersection(&r, limit_);
 }
 
 SDL_FPoint ScenePainter::toTarget(const Affine& world, Vec2 p) const {
@@ -59,12 +198,12 @@ void ScenePainter::pushClip(const Rect& world) {
         rect = both;
     }
     clips_.push_back(rect);
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
+    setClip(&clips_.back());
 }
 
 void ScenePainter::popClip() {
     clips_.pop_back();
-    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+    setClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
 void ScenePainter::visit(Node& node, const Affine& parentWorld, float opacity) {
@@ -90,11 +229,11 @@ void ScenePainter::visit(Node& node, const Affine& parentWorld, float opacity) {
         }
     }
     if (clip) {
-        SDL_RenderSetClipRect(renderer_, clips_.size() > 1 ? &clips_[clips_.size() - 2] : nullptr);
+        setClip(clips_.size() > 1 ? &clips_[clips_.size() - 2] : nullptr);
     }
     drawSelf(node, world, own);
     if (clip) {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
+        setClip(&clips_.back());
     }
     for (; i < children.size(); ++i) {
         if (!clipEmpty) {
@@ -160,6 +299,21 @@ void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0,
         }
         SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
         SDL_BlendMode blend = opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        std::uint64_t what = kDigestStart;
+        if (recording_) {
+            digest(what, tex);
+            digest(what, dst);
+            digest(what, c);
+            digest(what, blend);
+            digest(what, flip);
+            digest(what, u0);
+            digest(what, v0);
+            digest(what, u1);
+            digest(what, v1);
+        }
+        if (!note(p0.x, p0.y, p1.x, p1.y, what)) {
+            return;
+        }
         if (!tex) {
             SDL_SetRenderDrawBlendMode(renderer_, blend);
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -193,16 +347,19 @@ void ScenePainter::quad(SDL_Texture* tex, const Affine& world, Rect r, float u0,
         }
         return;
     }
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
     SDL_Vertex v[4];
     v[0] = {toTarget(world, {r.minX(), r.minY()}), c, {u0, v1}};
     v[1] = {toTarget(world, {r.maxX(), r.minY()}), c, {u1, v1}};
     v[2] = {toTarget(world, {r.maxX(), r.maxY()}), c, {u1, v0}};
     v[3] = {toTarget(world, {r.minX(), r.maxY()}), c, {u0, v0}};
+    if (!noteGeometry(tex, v, 4)) {
+        return;
+    }
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
@@ -296,8 +453,10 @@ void ScenePainter::drawLabel(Label& label, const Affine& world, float opacity) {
     // The texture is rounded up to whole pixels; show only the box's part.
     float u1 = std::min(1.0f, cs.width * scale / float(drawn.width));
     float v1 = std::min(1.0f, cs.height * scale / float(drawn.height));
+    content_ = recording_ ? labelDigest(label, scale) : 0;
     quad(drawn.texture, world, Rect(0, 0, cs.width, cs.height), 0, 0, u1, v1,
          colorOf(label, opacity));
+    content_ = 0;
 }
 
 // An upright label too large for one texture: only what the target shows of
@@ -331,8 +490,11 @@ void ScenePainter::drawLabelInView(Label& label, const Affine& world, float scal
     float bottom = std::max(0.0f, cs.height - float(part.y + part.h) / scale);
     float u1 = (right * scale - float(part.x)) / float(part.w);
     float v1 = ((cs.height - bottom) * scale - float(part.y)) / float(part.h);
+    content_ = recording_ ? labelDigest(label, scale) : 0;
+    digest(content_, part);
     quad(drawn.texture, world, Rect(left, bottom, right - left, top - bottom), 0, 0, u1, v1,
          colorOf(label, opacity));
+    content_ = 0;
 }
 
 void ScenePainter::drawColor(LayerColor& layer, const Affine& world, float opacity) {
@@ -416,6 +578,9 @@ void ScenePainter::drawRadial(ProgressTimer& timer, SDL_Texture* tex, const Affi
     }
     for (int i = 1; i + 1 < int(verts_.size()); ++i) {
         indices_.insert(indices_.end(), {0, i, i + 1});
+    }
+    if (!noteGeometry(tex, verts_.data(), verts_.size())) {
+        return;
     }
     SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(),
                        int(indices_.size()));

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/backend/sdl/damage.h"
 #include "platform/base/geometry.h"
 
 namespace stage {
@@ -34,6 +36,15 @@ class ScenePainter {
         paint(root, window, Vec2(), pixelScale);
     }
 
+    // Like paint() with the clearing to black, into a target `targetW` x
+    // `targetH` that still holds the frame this drew last: only the parts
+    // where the draws differ from that frame's are cleared and drawn again.
+    // After paint() or forgetFrame(), or at a new size, it draws everything.
+    void paintChanged(Node& root, Size window, Vec2 origin, float pixelScale, int targetW,
+                      int targetH);
+    // The target no longer holds this painter's last frame.
+    void forgetFrame() { haveLast_ = false; }
+
   private:
     void visit(Node& node, const Affine& parentWorld, float opacity);
     void drawSelf(Node& node, const Affine& world, float opacity);
@@ -55,6 +66,12 @@ class ScenePainter {
     SDL_FPoint toTarget(const Affine& world, Vec2 p) const;
     void pushClip(const Rect& world);
     void popClip();
+    // The renderer's clip (none: the whole target), within the area being redrawn.
+    void setClip(const SDL_Rect* clip);
+    // Notes a draw over target bounds [x0, x1) x [y0, y1); false when it
+    // need not be drawn (recording, or outside the area being redrawn).
+    bool note(float x0, float y0, float x1, float y1, std::uint64_t what);
+    bool noteGeometry(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
 
     SDL_Renderer* renderer_;
     TextRenderer& text_;
@@ -64,6 +81,22 @@ class ScenePainter {
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
+    // What the draws go to: the renderer, or only the list of drawn rectangles.
+    bool recording_ = false;
+    std::vector<DrawnRect> drawn_;
+    std::vector<DrawnRect> last_;
+    bool haveLast_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    Size lastWindow_;
+    Vec2 lastOrigin_;
+    float lastScale_ = 0;
+    // The area being redrawn; none: the whole target.
+    const SDL_Rect* limit_ = nullptr;
+    // The clip the next draw gets, before the limit.
+    bool clipped_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
+    // Mixed into the next draws' digests: what a texture shows beyond its address.
+    std::uint64_t content_ = 0;
 };
 
 }  // namespace stage::sdl

@@ -261,12 +261,18 @@ void SdlBackend::render(const FrameView& view) {
     // In the window's own loop nothing reads a frame back: it is drawn
     // straight into the window, sparing a whole-window copy per frame.
     SDL_Texture* final = realTime_ ? nullptr : frame_;
-    if (view.outgoing && view.transition != TransitionKind::None) {
+    bool transition = view.outgoing && view.transition != TransitionKind::None;
+    if (changedOnly_ && !final && !transition && view.scene) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        painter_->paintChanged(*view.scene, win, view.origin, scale, outW_, outH_);
+    } else if (transition) {
+        painter_->forgetFrame();
         paintInto(outgoing_, view.outgoing);
         paintInto(incoming_, view.scene);
         SDL_SetRenderTarget(renderer_, final);
         transitions_->paint(view.transition, view.progress, outgoing_, incoming_, outW_, outH_);
     } else {
+        painter_->forgetFrame();
         paintInto(final, view.scene);
     }
     if (final) {
@@ -275,6 +281,12 @@ void SdlBackend::render(const FrameView& view) {
     }
     SDL_RenderPresent(renderer_);
     text_->endFrame();
+}
+
+void SdlBackend::forgetDrawnFrame() {
+    if (painter_) {
+        painter_->forgetFrame();
+    }
 }
 
 bool SdlBackend::readPixels(std::vector<Uint32>& out, int& width, int& height) {

@@ -49,6 +49,12 @@ class SdlBackend : public Backend {
     // On: a frame is run but not drawn, and only noted (see takeHeldFrame);
     // for frames a slow host would draw and never show.
     void setHoldingFrames(bool on) { holding_ = on; }
+    // On: a real-time frame with no transition redraws only where its draws
+    // differ from the last frame's; for a window that keeps its pixels
+    // between frames and a host whose drawing is slow.
+    void setDrawChangedOnly(bool on) { changedOnly_ = on; }
+    // The window may no longer hold the last frame: the next one is drawn whole.
+    void forgetDrawnFrame();
     // Whether a frame was held since the last call.
     bool takeHeldFrame() { return std::exchange(held_, false); }
     // Frames drawn so far.
@@ -75,6 +81,7 @@ class SdlBackend : public Backend {
     std::thread::id mainThread_ = std::this_thread::get_id();
     bool realTime_ = false;
     bool drawing_ = true;
+    bool changedOnly_ = false;
     bool holding_ = false;
     bool held_ = false;
     long rendered_ = 0;

@@ -29,6 +29,7 @@ void SdlFrameLoop::handle(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
         // Uncovered, resized, shown again: the window may have lost the last frame.
         director.setNeedsRedraw();
+        backend_.forgetDrawnFrame();
     }
     switch (translateEvent(event, platform_, input_, backend_.windowPoints())) {
         case LoopSignal::Quit:
