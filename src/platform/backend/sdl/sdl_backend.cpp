@@ -28,10 +28,12 @@ namespace {
 
 constexpr const char* kHowToGetADisplay = "run under a desktop, with xvfb-run, or add --offscreen";
 
+#if defined(__linux__)
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
+#endif
 
 // On X11 or Wayland a window needs a display; say so before SDL fails vaguely.
 bool displayMissing() {
