@@ -109,25 +109,21 @@ const std::vector<std::string>& FontLibrary::fallbackFiles() {
 }
 
 std::vector<TTF_Font*> FontLibrary::fallbacksFor(const std::string& file, int pixelSize) {
-    std::vector<TTF_Font*> out;
-    for (const std::string& f : fallbackFiles()) {
-        if (f == file) {
-            continue;
-        }
-        if (TTF_Font* font = get(f, pixelSize)) {
-            out.push_back(font);
-        }
-    }
-    return out;
+    return fallbackFaces(file, pixelSize, &FontLibrary::get);
 }
 
 std::vector<TTF_Font*> FontLibrary::measuringFallbacks(const std::string& file, int pixelSize) {
+    return fallbackFaces(file, pixelSize, &FontLibrary::measuringFace);
+}
+
+std::vector<TTF_Font*> FontLibrary::fallbackFaces(const std::string& file, int pixelSize,
+                                                  FaceOpener open) {
     std::vector<TTF_Font*> out;
     for (const std::string& f : fallbackFiles()) {
         if (f == file) {
             continue;
         }
-        if (TTF_Font* font = measuringFace(f, pixelSize)) {
+        if (TTF_Font* font = (this->*open)(f, pixelSize)) {
             out.push_back(font);
         }
     }

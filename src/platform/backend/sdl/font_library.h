@@ -41,6 +41,9 @@ class FontLibrary {
     size_t openFaces() const;
 
   private:
+    using FaceOpener = TTF_Font* (FontLibrary::*)(const std::string&, int);
+    // Every fallback file but `file`, each opened by `open`.
+    std::vector<TTF_Font*> fallbackFaces(const std::string& file, int pixelSize, FaceOpener open);
     std::string systemFile();
     const std::vector<std::string>& fallbackFiles();
     int faceIndex(const std::string& file);
