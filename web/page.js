@@ -162,11 +162,38 @@
   // IndexedDB writes each sync in one transaction: a tab killed mid-sync keeps
   // the previous state whole. A file the app renamed while a sync read the
   // folder fails that sync only (an ErrnoError); the next one takes it up.
+  // A sync that finds nothing new still costs the page a transaction, so a
+  // tick first compares the folder's names, sizes and times with what the
+  // last sync stored.
   const waiting = [];
+  let storedStamp = null;
+  function folderStamp() {
+    const now = Date.now();
+    let recent = false;
+    const parts = [];
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === "." || name === "..") continue;
+        const path = dir + "/" + name;
+        const st = FS.stat(path);
+        const time = st.mtime.getTime();
+        if (time >= now - 1) recent = true; // a write in this same millisecond could follow unseen
+        parts.push(path, st.size, time);
+        if (FS.isDir(st.mode)) walk(path);
+      }
+    };
+    walk("/data");
+    return recent ? null : parts.join("|");
+  }
   function persist() {
     if (!storing || !started) return;
     if (syncing) {
       syncAgain = true;
+      return;
+    }
+    const stamp = folderStamp();
+    if (stamp !== null && stamp === storedStamp) {
+      waiting.splice(0).forEach((w) => w.resolve());
       return;
     }
     syncing = true;
@@ -175,6 +202,7 @@
       syncing = false;
       const transient = err instanceof FS.ErrnoError;
       if (err && !transient) storageLost(err);
+      storedStamp = err ? null : stamp;
       if (transient) waiting.push(...settled);
       else settled.forEach((w) => (err ? w.reject(err) : w.resolve()));
       if (transient || syncAgain || waiting.length) {
@@ -264,28 +292,16 @@
 
   // ---- the offline copy: once the service worker runs the page, what was
   // read before it did and every picture not read yet go into its cache
-  // (recitation clips and music stay on demand).
+  // (recitation clips and music stay on demand). The worker fetches them
+  // itself: read here, their bytes would be garbage the page's collector
+  // sweeps while the menu animates.
   let markOffline;
   const offlineReady = new Promise((resolve) => (markOffline = resolve));
   function fillCache() {
-    const queue = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
-    let running = 0;
-    const next = () => {
-      const path = queue.shift();
-      if (!path) {
-        if (running === 0) markOffline();
-        return;
-      }
-      running++;
-      fetch(resourceUrl(path))
-        .then((r) => r.arrayBuffer())
-        .catch(() => {})
-        .then(() => {
-          running--;
-          next();
-        });
-    };
-    for (let i = 0; i < 4; i++) next();
+    const paths = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => markOffline();
+    navigator.serviceWorker.controller.postMessage({ velmora: "fill", urls: paths.map(resourceUrl) }, [channel.port2]);
   }
   function whenControlled() {
     if (!("serviceWorker" in navigator)) return;

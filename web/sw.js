@@ -71,6 +71,29 @@ async function fromResources(request) {
   return response;
 }
 
+// The page names what a start without network needs; answered on the port
+// once each is in the cache (a failed fetch is left for the next visit).
+async function fill(urls) {
+  const cache = await caches.open(RESOURCES);
+  const queue = urls.map((u) => scoped(u));
+  const worker = async () => {
+    for (let url = queue.shift(); url; url = queue.shift()) {
+      try {
+        if (!(await cache.match(url))) {
+          const response = await fetch(url);
+          if (response.ok) await cache.put(url, response);
+        }
+      } catch (e) {}
+    }
+  };
+  await Promise.all([worker(), worker(), worker(), worker()]);
+}
+
+self.addEventListener("message", (event) => {
+  if (!event.data || event.data.velmora !== "fill" || !event.ports[0]) return;
+  event.waitUntil(fill(event.data.urls).then(() => event.ports[0].postMessage("filled")));
+});
+
 self.addEventListener("fetch", (event) => {
   const url = new URL(event.request.url);
   const scope = new URL(self.registration.scope);

@@ -1,6 +1,8 @@
 #include "platform/ui/button.h"
 
 #include "platform/media/texture.h"
+#include "platform/media/texture_cache.h"
+#include "platform/platform.h"
 
 namespace stage {
 
@@ -27,6 +29,10 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
         picture_ = add(std::move(s), -1);
     }
     picture_->setTexture(normal_);
+    // Decoded now, off the main thread, so the first touch does not wait for it.
+    if (!pressed_.empty() && Platform::exists()) {
+        Platform::get().textures().addImageAsync(pressed_, nullptr);
+    }
     if (!scale9_) {
         setContentSize(picture_->getContentSize());
     }
