@@ -78,7 +78,13 @@
       keptBytes -= b.length;
     }
   }
+  const prefetched = new Map(); // read once, never dropped before that (see prefetchFirstCopies)
   function takeKept(path) {
+    const early = prefetched.get(path);
+    if (early) {
+      prefetched.delete(path);
+      return early;
+    }
     const bytes = kept.get(path);
     if (!bytes) return null;
     kept.delete(path);
@@ -156,8 +162,19 @@
     addRunDependency("velmora-storage");
     FS.syncfs(true, (err) => {
       if (err) storageLost(err);
-      removeRunDependency("velmora-storage");
+      prefetchFirstCopies().then(() => removeRunDependency("velmora-storage"));
     });
+  }
+  // At its first start the app copies its databases into the writable
+  // folder while the menu animates; fetched now, beside the app, the copy
+  // waits on no synchronous fetch.
+  function prefetchFirstCopies() {
+    const missing = Object.keys(assets.files).filter((p) => p.endsWith(".db") && !FS.analyzePath("/data/" + p).exists);
+    return Promise.all(missing.map((path) =>
+      fetch(resourceUrl(path))
+        .then((r) => (r.ok ? r.arrayBuffer() : null))
+        .then((b) => b && b.byteLength === assets.files[path][0] && prefetched.set(path, new Uint8Array(b)))
+        .catch(() => {})));
   }
   // IndexedDB writes each sync in one transaction: a tab killed mid-sync keeps
   // the previous state whole. A file the app renamed while a sync read the

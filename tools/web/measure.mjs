@@ -49,12 +49,13 @@ async function frames(ms) {
 // the browser shows them (its compositing included).
 async function startIntervals() {
   await page.evaluate(() => {
-    window.__intervals = [];
+    const mine = (window.__intervals = []);
     let last = null;
     const step = (t) => {
-      if (last !== null) window.__intervals.push(t - last);
+      if (window.__intervals !== mine) return;
+      if (last !== null) mine.push(t - last);
       last = t;
-      if (window.__intervals) requestAnimationFrame(step);
+      requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
   });
@@ -68,8 +69,9 @@ async function takeIntervals() {
 }
 const intervals = (times) => {
   const s = [...times].sort((a, b) => a - b);
+  const late = times.filter((t) => t > 17).length;
   const at = (q) => s[Math.min(s.length - 1, Math.floor(q * s.length))].toFixed(1);
-  return `frame intervals p50 ${at(0.5)} ms, p99 ${at(0.99)} ms, max ${at(1)} ms`;
+  return `frame intervals p50 ${at(0.5)} ms, p99 ${at(0.99)} ms, max ${at(1)} ms, ${late} of ${times.length} over 17 ms`;
 };
 
 async function countDraws(ms) {
@@ -93,6 +95,10 @@ await page.goto(url);
 const first = await menuShown();
 const firstBytes = bytes;
 console.log(`first visit: menu after ${first.toFixed(0)} ms, ${(firstBytes / 1e6).toFixed(2)} MB transferred before it`);
+// The menu's first seconds, its titles dropping while the offline copy fills.
+await startIntervals();
+await page.waitForTimeout(3000);
+console.log(`menu's first 3 s, first visit: ${intervals(await takeIntervals())}`);
 await page.evaluate(() => window.velmora.offlineReady);
 
 await run(page, ["tapnode yszc_btn_ok.png", "wait 0.5"]);

@@ -9,6 +9,7 @@ namespace stage {
 
 class AudioDevice;
 class Node;
+class Texture;
 
 // A decoded (or, headless, merely measured) picture. `pixels` belongs to the
 // backend that made it; the headless backend leaves it empty.
@@ -66,6 +67,10 @@ class Backend {
     // Called on the main thread when a decode of `path` is queued for the
     // loader: a backend whose loader thread reads files slowly reads it now.
     virtual void prepareImage(const std::string& /*path*/) {}
+    // Called on the main thread once a picture loaded ahead of its use is
+    // cached: a backend may make its drawable form now, not in the frame
+    // that first shows it.
+    virtual void prepareTexture(Texture& /*texture*/) {}
     // Size of a label's text. `style.font` is already resolved (a system name or a full path).
     virtual Size measureText(const TextStyle& style, const std::string& text) = 0;
     // Whether the text's measured size lies within `room`. A backend may stop

@@ -96,6 +96,7 @@ void TextureCache::workerLoop() {
                 auto tex = std::make_unique<Texture>(name, std::move(data));
                 t = tex.get();
                 cache_[name] = std::move(tex);
+                backend_.prepareTexture(*t);
             }
             if (cb) {
                 cb(t);

@@ -190,6 +190,12 @@ void SdlBackend::prepareImage(const std::string& path) {
     }
 }
 
+void SdlBackend::prepareTexture(Texture& texture) {
+    if (drawing_) {
+        textureFor(renderer_, texture, nullptr);
+    }
+}
+
 Size SdlBackend::measureText(const TextStyle& style, const std::string& text) {
     return text_->measure(style, text, false);
 }

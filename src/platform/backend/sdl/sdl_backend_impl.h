@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
     Size windowSize() const override { return Size(float(options_.width), float(options_.height)); }
     ImageData loadImage(const std::string& path) override;
     void prepareImage(const std::string& path) override;
+    void prepareTexture(Texture& texture) override;
     Size measureText(const TextStyle& style, const std::string& text) override;
     bool textFits(const TextStyle& style, const std::string& text, Size room) override;
     AudioDevice& audio() override { return *audio_; }
