@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/media/texture.h"
+#include "platform/media/texture_cache.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_fixture.h"
 
@@ -98,6 +100,16 @@ TEST_F(ButtonTest, PicturesFollowPressAndEnabledState) {
     EXPECT_FLOAT_EQ(pic->getScale(), 1);
     plain->setEnabled(false);
     EXPECT_NE(pic->getColor(), stage::Color3B::white());
+}
+
+TEST_F(ButtonTest, ThePressedPictureIsLoadedBeforeTheFirstTouch) {
+    auto& cache = platform().textures();
+    cache.waitForPendingLoads();
+    platform().mainQueue().drain();
+    stage::Texture* pressed = cache.getTextureForKey("btn_light.png");
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->size(), Size(100, 40));
+    EXPECT_EQ(shown(), "btn.png");
 }
 
 TEST_F(ButtonTest, ADisabledOrHiddenButtonLetsTheTouchThrough) {

@@ -134,4 +134,18 @@ TEST_F(DecodedImageTest, APictureReadAheadIsDecodedAsItWasWhenQueued) {
     EXPECT_EQ(widths, (std::vector<int>{2048, 3}));
 }
 
+TEST_F(DecodedImageTest, APictureLoadedAheadIsDrawableBeforeTheFrameThatShowsIt) {
+    // Made drawable when it arrives, its decoded copy goes at once: the frame
+    // that first shows it uploads nothing.
+    auto path = picture("ahead.png", 4, 4, [](int, int) { return kGreen; });
+    Texture* loaded = nullptr;
+    platform().textures().addImageAsync(path, [&](Texture* t) { loaded = t; });
+    platform().textures().waitForPendingLoads();
+    platform().mainQueue().drain();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->backendHandle());
+    auto* image = static_cast<sdl::DecodedImage*>(loaded->data().pixels.get());
+    EXPECT_EQ(image->surface, nullptr);
+}
+
 }  // namespace
