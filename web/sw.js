@@ -75,7 +75,8 @@ async function fromResources(request) {
 // once each is in the cache (a failed fetch is left for the next visit).
 async function fill(urls) {
   const cache = await caches.open(RESOURCES);
-  const queue = urls.map((u) => scoped(u));
+  const resources = scoped("res/");
+  const queue = urls.map((u) => scoped(u)).filter((u) => u.startsWith(resources));
   const worker = async () => {
     for (let url = queue.shift(); url; url = queue.shift()) {
       try {
