@@ -74,16 +74,13 @@ async function fromResources(request) {
 // The page names what a start without network needs; answered on the port
 // once each is in the cache (a failed fetch is left for the next visit).
 async function fill(urls) {
-  const cache = await caches.open(RESOURCES);
   const resources = scoped("res/");
   const queue = urls.map((u) => scoped(u)).filter((u) => u.startsWith(resources));
   const worker = async () => {
     for (let url = queue.shift(); url; url = queue.shift()) {
       try {
-        if (!(await cache.match(url))) {
-          const response = await fetch(url);
-          if (response.ok) await cache.put(url, response);
-        }
+        const response = await fromResources(new Request(url));
+        if (response.body) await response.body.cancel(); // only the cached copy was wanted
       } catch (e) {}
     }
   };
