@@ -104,6 +104,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_run(const char* lines) {
     return copyOut(json.str());
 }
 
+// The running screen's class name, freed by the caller: the page asks it
+// before it hands the browser's back gesture to the app.
+extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_screen() {
+    return copyOut(app && app->session ? app->session->screenName() : std::string());
+}
+
 // The driver's dump, freed by the caller.
 extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_dump() {
     return copyOut(app->session->dump());

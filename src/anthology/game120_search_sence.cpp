@@ -76,6 +76,7 @@ bool Game120SearchSence::init() {
 void Game120SearchSence::buildCriteriaRow() {
     addBackground("game120_search_bg.png");
     backPicture_ = addSprite("btn_fallback4.png", 10, 5, 0.85f);
+    backPicture_->setTouchTarget(true);
     const struct {
         const char* key;
         float x, y;
@@ -87,6 +88,7 @@ void Game120SearchSence::buildCriteriaRow() {
         addLabel(text(c.key), "Arial", 35, c.x, c.y, 0.5f)->setTextColor(Color3B::black());
     }
     dropDown_ = addSprite("game120_search_dropdownlist.png", 31, 82, 0.5f);
+    dropDown_->setTouchTarget(true);
     kindValue_ = addLabel(text("game120_buxian"), "Arial", 40, 14.3f, 82, 0.5f);
     kindValue_->setAnchorPoint(Vec2(0, 0.5f));
     kindValue_->setTextColor(Color3B::black());
@@ -217,9 +219,9 @@ void Game120SearchSence::onButtonClicked(Widget*, Widget::TouchEventType type) {
 
 bool Game120SearchSence::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
-    if (backPicture_->getBoundingBox().containsPoint(touchPoint_)) {
+    if (hit(backPicture_)) {
         keyback();
-    } else if (dropDown_->getBoundingBox().containsPoint(touchPoint_)) {
+    } else if (hit(dropDown_)) {
         GameUtil::playButtonEffect();
         kindList_->setVisible(!kindList_->isVisible());
     }

@@ -22,6 +22,10 @@ void AppDelegate::initGLContextAttrs() {
 
 namespace {
 
+// A fingertip's width, in window pixels (CSS pixels in a browser): the least
+// side of the area where a touch counts on anything that takes one.
+constexpr float kMinimumTouchSide = 44;
+
 // Without its texts the app still runs: labels stay empty, pictures and buttons work.
 void loadTexts(Platform& platform) {
     const std::string path =
@@ -45,6 +49,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.setOpenGLView(std::make_unique<GLView>(GLView{"Velmora"}));
     }
     director.setSceneFrame(portraitFrame(director.getWindowSize()));
+    director.setMinimumTouchSide(kMinimumTouchSide);
     director.setDisplayStats(false);
     director.setAnimationInterval(0.025);
     director.runWithScene(LoadingSence::createScene());

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "app/game_util.h"
+#include "platform/ui/touch_area.h"
 
 using namespace stage;
 
 void ChoiceListSence::addBackButton() {
     backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    backButton_->setTouchTarget(true);
 }
 
 void ChoiceListSence::addChoiceList(const ListLook& look) {
@@ -45,7 +47,7 @@ void ChoiceListSence::selectedItemEvent(ListView* sender, ListView::EventType ty
 void ChoiceListSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
 
 void ChoiceListSence::onTouchEnded(Touch* touch, Event*) {
-    if (backButton_->getBoundingBox().containsPoint(touch->getLocation())) {
+    if (stage::touchArea(*backButton_).containsPoint(touch->getLocation())) {
         keyback();
     }
 }

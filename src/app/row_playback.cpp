@@ -4,6 +4,7 @@
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"
 #include "platform/scene/sprite.h"
+#include "platform/ui/touch_area.h"
 
 using namespace stage;
 
@@ -64,7 +65,7 @@ bool RowPlayback::touchRow(Vec2 point) {
 }
 
 bool RowPlayback::touchStartPause(Vec2 point) {
-    if (!button_.sprite || !button_.sprite->getBoundingBox().containsPoint(point)) {
+    if (!button_.sprite || !stage::touchArea(*button_.sprite).containsPoint(point)) {
         return false;
     }
     GameUtil::playButtonEffect();

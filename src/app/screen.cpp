@@ -8,6 +8,7 @@
 #include "platform/action/composite_actions.h"
 #include "platform/base/wall_clock.h"
 #include "platform/platform.h"
+#include "platform/ui/touch_area.h"
 
 using namespace stage;
 
@@ -90,7 +91,8 @@ Sprite* Screen::addBackground(const std::string& picture) {
 }
 
 bool Screen::windowHasSides() const {
-    return Platform::get().director().getWindowSize().width > W;
+    Size window = Platform::get().director().getWindowSize();
+    return window.width > W || window.height > H;
 }
 
 void Screen::fillSidesWith(const std::string& picture) {
@@ -124,8 +126,16 @@ Label* Screen::addLabel(const std::string& textValue, const std::string& font, f
     return add(std::move(l), z);
 }
 
+void Screen::markTouchTargets(std::initializer_list<Node*> nodes) {
+    for (Node* n : nodes) {
+        if (n) {
+            n->setTouchTarget(true);
+        }
+    }
+}
+
 bool Screen::hit(const Node* node) const {
-    return node && node->getBoundingBox().containsPoint(touchPoint_);
+    return node && touchArea(*node).containsPoint(touchPoint_);
 }
 
 std::string Screen::text(const std::string& key) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -61,20 +62,25 @@ class Screen : public stage::Layer {
     void applyUniformScale(stage::Node* node, float k) const;
     stage::Sprite* addSprite(const std::string& picture, float xPercent, float yPercent, float k,
                              int z = 0, int tag = -1);
-    // The full-screen picture at z -1; in a window wider than the design's
-    // frame the picture also fills the sides, behind the frame.
+    // The full-screen picture at z -1; in a window wider or taller than the
+    // design's frame the picture also fills the sides, behind the frame.
     stage::Sprite* addBackground(const std::string& picture);
-    // The window is wider than the design's frame: there are sides to fill.
+    // The window is wider or taller than the design's frame: there are sides
+    // (or a top and a foot) to fill.
     bool windowHasSides() const;
     // Behind the frame, at z -2: the picture evenly scaled to cover the window.
     void fillSidesWith(const std::string& picture);
     // A full-screen overlay (already added) made to cover the sides of a
-    // window wider than the frame too, evenly scaled about its centre; in
+    // window larger than the frame too, evenly scaled about its centre; in
     // other windows it keeps the layout rule's stretch.
     void coverWindow(stage::Node* overlay) const;
     stage::Label* addLabel(const std::string& text, const std::string& font, float fontSize,
                            float xPercent, float yPercent, float k, int z = 0);
-    // True when the last touch began inside `node` (false for no node).
+    // Pictures this screen hit-tests itself (see hit), so that the
+    // inspector shows where they take touches. Null entries are skipped.
+    static void markTouchTargets(std::initializer_list<stage::Node*> nodes);
+    // True when the last touch began inside `node`'s touch area (its box,
+    // grown to a fingertip where it is smaller; false for no node).
     bool hit(const stage::Node* node) const;
     // The text of a key of "strings.plist"; empty when the key is missing.
     std::string text(const std::string& key) const;

@@ -6,6 +6,7 @@
 #include "platform/scene/layer.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/touch_area.h"
 
 using namespace stage;
 
@@ -65,6 +66,13 @@ void writeNode(JsonWriter& w, Node& n, const Director& director) {
     const ListView* owner = listOfRow(n);
     const auto* row = dynamic_cast<const Widget*>(&n);
     owner&& row ? w.value(int(owner->getIndex(row))) : w.null();
+    if (n.takesTouches() || (owner && row)) {
+        // A list picks its row by the row's own box.
+        Rect hit = n.takesTouches() ? touchArea(n) : n.worldBoundingBox();
+        hit.origin = director.sceneToWindow(hit.origin);
+        w.key("hit").beginArray().value(double(hit.minX())).value(double(hit.minY()));
+        w.value(double(hit.maxX())).value(double(hit.maxY())).endArray();
+    }
     w.endObject();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
+#include "platform/ui/touch_area.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/url_opener.h"
 
@@ -41,7 +42,7 @@ const TitleStart kTitleStarts[kTitleCount] = {
     {35, 180}, {65, 180}, {22, 163}, {50, 163}, {78, 163}};
 
 bool hits(const Node* node, Vec2 p) {
-    return node && node->getBoundingBox().containsPoint(p);
+    return node && touchArea(*node).containsPoint(p);
 }
 
 bool shownAndHits(const Node* node, Vec2 p) {
@@ -74,6 +75,10 @@ bool MenuSence::init() {
 
     accordAppUseTimeShowYszc();
 
+    markTouchTargets({exitButton_, yszcButton1_, yszcButton2_, feedbackButton_,
+                      delAccountButton_, updateAccountButton_, reviewButton_, startButton_,
+                      firstAgreeButton_, firstRefuseButton_, policyLink_, agreementLink_,
+                      secondAgreeButton_, secondExitButton_});
     registerListeners();
     schedulePeriodic(kFireworkInterval);
     return true;

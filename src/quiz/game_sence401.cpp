@@ -107,9 +107,12 @@ void GameSence401::randomArrayOrder(int n) {
 
 void GameSence401::addBottomButtons() {
     backButton_ = addSprite("game401_gamebtn_back.png", 15, kBottomY, kButtonScale, 3);
+    backButton_->setTouchTarget(true);
     prevButton_ = addSprite("game401_btn_prev.png", 38.5f, kBottomY, kButtonScale);
+    prevButton_->setTouchTarget(true);
     studyButton_ = addSprite("game401_btn_answer.png", 61.5f, kBottomY, kButtonScale);
     nextButton_ = addSprite("game401_btn_next.png", 85, kBottomY, kButtonScale);
+    nextButton_->setTouchTarget(true);
 }
 
 void GameSence401::addTitlePlate() {
@@ -423,9 +426,13 @@ void GameSence401::showResult() {
     shown->runAction(Sequence::create(RotateBy::create(0.9f, 360), shrink, grow));
 
     resultBack_ = addSprite("game401_gamebtn_back.png", 15, kBottomY, kButtonScale, 3);
+    resultBack_->setTouchTarget(true);
     resultRetry_ = addSprite("game401_gamebtn_refresh.png", 38.5f, kBottomY, kButtonScale, 3);
+    resultRetry_->setTouchTarget(true);
     resultStudy_ = addSprite("game401_gamebtn_study.png", 61.5f, kBottomY, kButtonScale, 3);
+    resultStudy_->setTouchTarget(true);
     resultNext_ = addSprite("game401_gamebtn_next.png", 85, kBottomY, kButtonScale, 3);
+    resultNext_->setTouchTarget(true);
 }
 
 void GameSence401::openQuiz(int poem, bool music, TransitionKind kind) {

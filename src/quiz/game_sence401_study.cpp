@@ -113,12 +113,16 @@ void GameSence401Study::fitRows() {
 
 void GameSence401Study::addButtons() {
     prevButton_ = addSprite("gamestudy_btn_prev.png", 90, 67, 0.9f);
+    prevButton_->setTouchTarget(true);
     auto play = Sprite::createWithTexture(playFace_);
     play->setPosition(at(90, 53));
     applyScale(play.get(), 0.9f);
     playButton_ = add(std::move(play));
+    playButton_->setTouchTarget(true);
     nextButton_ = addSprite("gamestudy_btn_next.png", 90, 39, 0.9f);
+    nextButton_->setTouchTarget(true);
     backButton_ = addSprite("gamestudy_btn_back.png", 90, 25, 0.9f);
+    backButton_->setTouchTarget(true);
     playback_.setButton({playButton_, playFace_, pauseFace_});
 }
 

@@ -111,6 +111,7 @@ void PoemReaderSence::addControls() {
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {
     Sprite* picture = addSprite(named(collection_, suffix), place.x, place.y, 1);
     picture->setScale(W / kDesignWidth * place.scaleX, H / kDesignHeight * place.scaleY);
+    picture->setTouchTarget(true);
     return picture;
 }
 

@@ -126,12 +126,16 @@ void GameSence51::buildRow(int row) {
 
 void GameSence51::buildButtons() {
     backButton_ = addSprite("game51_btn_back.png", 13.5f, 24.5f, 0.85f, 1);
+    backButton_->setTouchTarget(true);
     auto start = Sprite::createWithTexture(startTexture_);
     start->setPosition(at(36.5f, 24.5f));
     applyScale(start.get(), 0.85f);
     startButton_ = add(std::move(start), 1);
+    startButton_->setTouchTarget(true);
     prevButton_ = addSprite("game51_btn_prev.png", 60.5f, 24.5f, 0.85f, 1);
+    prevButton_->setTouchTarget(true);
     nextButton_ = addSprite("game51_btn_next.png", 85.5f, 24.5f, 0.85f, 1);
+    nextButton_->setTouchTarget(true);
 }
 
 // The rows play their recordings and light their backgrounds; the start

@@ -36,6 +36,7 @@ bool ReviewSence::init() {
     }
     addBackground("review_bg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
+    backButton_->setTouchTarget(true);
     readRecord();
     addSection({"review_today", &lists_.today, 86, 80.5f, 50});
     addSection({"review_due", &lists_.due, 74, 62, 150});

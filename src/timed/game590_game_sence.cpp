@@ -46,6 +46,11 @@ bool Game590GameSence::init() {
     buildLayout();
     runProgess();
     initData();
+    for (auto* pictures : {&cellPictures_, &slotPictures_}) {
+        for (auto& [index, picture] : *pictures) {
+            markTouchTargets({picture});
+        }
+    }
     registerListeners();
     schedulePeriodic(kPeriod);
     return true;
@@ -62,7 +67,9 @@ void Game590GameSence::buildLayout() {
     addLabel(formatInto(nameBuffer_, "%d", id), "Arial", 44, 21, 75.5f, 0.5f);
     pointsLabel_ = addLabel(formatInto(nameBuffer_, "%d", points_), "Arial", 44, 54, 75.3f, 0.5f);
     backButton_ = addSprite("game590_button_back.png", 75, 76, 0.65f);
+    backButton_->setTouchTarget(true);
     helpButton_ = addSprite("game590_button_help.png", 89, 76, 0.65f);
+    helpButton_->setTouchTarget(true);
 }
 
 void Game590GameSence::runProgess() {

@@ -41,6 +41,7 @@ bool Game590GateSence::init() {
     wonLevels_ = theRecord().wonLevels();
     addBackground("game590_gatebg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
+    backButton_->setTouchTarget(true);
     initCurrentPageObj();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -54,9 +55,11 @@ void Game590GateSence::initCurrentPageObj() {
     }
     if (page.getCurentPageNo() != page.getFirst()) {
         prevButton_ = addSprite("btn_prev.png", 77, 8, 0.85f, 0, page.getCurentPageNo() - 1);
+        prevButton_->setTouchTarget(true);
     }
     if (page.getCurentPageNo() != page.getLast()) {
         nextButton_ = addSprite("btn_next.png", 90, 8, 0.85f, 0, page.getCurentPageNo() + 1);
+        nextButton_->setTouchTarget(true);
     }
 }
 
@@ -69,6 +72,7 @@ void Game590GateSence::addSpriteIcon(int index, int level, float k) {
     }
     Sprite* icon =
         addSprite(open ? "game590_gate_open.png" : "game590_gate_close.png", x, y, k, 0, level);
+    icon->setTouchTarget(true);
     levelIcons_.push_back(icon);
     if (open) {
         Label* number = addLabel(formatInto(nameBuffer_, "%d", level), "Arial", 54, x, y, 0.5f);

@@ -9,13 +9,13 @@
 
 namespace {
 
-// The ancient-poem screens on a 720 x 1600 window: every place is in % of
-// the window and every scale stretches by 1.5 across and 2 up.
+// The ancient-poem screens on a 900 x 1600 window: every place is in % of
+// the window and every scale stretches by 1.875 across and 2 up.
 class AncientLayoutTest : public AncientFixture {
   protected:
     void SetUp() override {
         AncientFixture::SetUp();
-        start(fixtureDir(), kEpoch, 720, 1600);
+        start(fixtureDir(), kEpoch, 900, 1600);
         ASSERT_TRUE(waitForScreen("MenuSence"));
     }
 
@@ -24,9 +24,9 @@ class AncientLayoutTest : public AncientFixture {
     };
     void expectPlaced(const stage::Node* node, Place p) {
         ASSERT_NE(node, nullptr);
-        EXPECT_NEAR(node->getPosition().x, 720 * p.x / 100, 0.01);
+        EXPECT_NEAR(node->getPosition().x, 900 * p.x / 100, 0.01);
         EXPECT_NEAR(node->getPosition().y, 1600 * p.y / 100, 0.01);
-        EXPECT_FLOAT_EQ(node->getScaleX(), 1.5f * p.scaleX);
+        EXPECT_FLOAT_EQ(node->getScaleX(), 1.875f * p.scaleX);
         EXPECT_FLOAT_EQ(node->getScaleY(), 2 * p.scaleY);
     }
     std::vector<stage::Node*> withPicture(const std::string& picture) {
@@ -189,9 +189,9 @@ TEST_F(AncientLayoutTest, TheReaderAboveItsBar) {
         const Area& a = areas[i];
         stage::ScrollView* view = views[i];
         stage::Rect box = view->worldBoundingBox();
-        EXPECT_NEAR(box.minX(), 720 * a.left / 100, 0.01);
+        EXPECT_NEAR(box.minX(), 900 * a.left / 100, 0.01);
         EXPECT_NEAR(box.minY(), 1600 * a.bottom / 100, 0.01);
-        EXPECT_NEAR(box.size.width, a.view.width * 1.5f, 0.01);
+        EXPECT_NEAR(box.size.width, a.view.width * 1.875f, 0.01);
         EXPECT_NEAR(box.size.height, a.view.height * 2, 0.01);
         EXPECT_TRUE(view->isBounceEnabled());
         EXPECT_FALSE(view->isSwallowTouches());
@@ -201,7 +201,7 @@ TEST_F(AncientLayoutTest, TheReaderAboveItsBar) {
         EXPECT_EQ(label->getDimensions(), a.box);
         EXPECT_EQ(label->resolvedStyle().hAlign, a.align);
         EXPECT_EQ(label->resolvedStyle().vAlign, stage::TextVAlign::Top);
-        EXPECT_FLOAT_EQ(label->getScaleX(), 0.75f);
+        EXPECT_FLOAT_EQ(label->getScaleX(), 1.875f * 0.5f);
         EXPECT_FLOAT_EQ(label->getScaleY(), 1);
         EXPECT_EQ(label->getColor(), stage::Color3B::black());
     }

@@ -11,18 +11,34 @@ using namespace stage;
 
 namespace {
 
-TEST(PortraitFrameTest, OnlyAWindowWiderThanTallGetsACentredFrameOfTheDesignsShape) {
+TEST(PortraitFrameTest, WindowsNearTheDesignsShapeStretchOthersGetACentredFrameOfIt) {
     struct Case {
         Size window;
         Rect frame;
     } cases[] = {
-        {{480, 800}, {0, 0, 480, 800}},      {{720, 1600}, {0, 0, 720, 1600}},
-        {{600, 600}, {0, 0, 600, 600}},      {{800, 600}, {220, 0, 360, 600}},
-        {{1920, 1080}, {636, 0, 648, 1080}}, {{801, 800}, {160.5f, 0, 480, 800}},
+        // Within a tenth of 3:5, portrait: the whole window.
+        {{480, 800}, {0, 0, 480, 800}},
+        {{360, 640}, {0, 0, 360, 640}},
+        {{540, 820}, {0, 0, 540, 820}},
+        {{440, 800}, {0, 0, 440, 800}},
+        // Wider than that: as tall as the window, centred across it.
+        {{600, 600}, {120, 0, 360, 600}},
+        {{820, 1180}, {56, 0, 708, 1180}},
+        {{800, 600}, {220, 0, 360, 600}},
+        {{1920, 1080}, {636, 0, 648, 1080}},
+        {{801, 800}, {160.5f, 0, 480, 800}},
+        // Taller: as wide as the window, centred up and down.
+        {{390, 844}, {0, 97, 390, 650}},
+        {{720, 1600}, {0, 200, 720, 1200}},
+        {{420, 800}, {0, 50, 420, 700}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
-        EXPECT_EQ(portraitFrame(c.window), c.frame);
+        Rect got = portraitFrame(c.window);
+        EXPECT_NEAR(got.origin.x, c.frame.origin.x, 1e-3f);
+        EXPECT_NEAR(got.origin.y, c.frame.origin.y, 1e-3f);
+        EXPECT_NEAR(got.size.width, c.frame.size.width, 1e-3f);
+        EXPECT_NEAR(got.size.height, c.frame.size.height, 1e-3f);
     }
 }
 
@@ -108,19 +124,40 @@ TEST_F(WideWindowTest, At800x600TheQuizStampStaysClearOfTheResultButtons) {
     EXPECT_GE(windowBox(*shade).maxX(), 800);
 }
 
-TEST_F(WideWindowTest, At720x1600ThePortraitStretchStaysAsItWas) {
+TEST_F(WideWindowTest, At720x1600TheMenuKeepsItsShapeCentredUpAndDownAndTouchesLandOnIt) {
     startQuiet(720, 1600);
-    EXPECT_EQ(director().getWinSize(), Size(720, 1600));
-    EXPECT_EQ(director().getSceneFrame(), Rect(0, 0, 720, 1600));
+    EXPECT_EQ(director().getWinSize(), Size(720, 1200));
+    EXPECT_EQ(director().getSceneFrame(), Rect(0, 200, 720, 1200));
     std::vector<Node*> backgrounds = named("menubg.png");
-    ASSERT_EQ(backgrounds.size(), 1u) << "no side fill in a portrait window";
-    EXPECT_NEAR(backgrounds[0]->worldScale().x, 1.5f, 1e-4f);
-    EXPECT_NEAR(backgrounds[0]->worldScale().y, 2.0f, 1e-4f);
+    ASSERT_EQ(backgrounds.size(), 2u) << "a copy behind fills the top and the foot";
+    Rect cover = windowBox(*backgrounds[0]);
+    Rect design = windowBox(*backgrounds[1]);
+    EXPECT_NEAR(design.minY(), 200, 0.01f);
+    EXPECT_NEAR(design.maxY(), 1400, 0.01f);
+    EXPECT_LE(cover.minY(), 0);
+    EXPECT_GE(cover.maxY(), 1600);
     Node* badge = picture("comment_showbtn.png");
     ASSERT_NE(badge, nullptr);
-    EXPECT_NEAR(badge->worldScale().y / badge->worldScale().x, 2.0f / 1.5f, 1e-4f);
-    Vec2 at = node_query::centre(*badge);
+    EXPECT_NEAR(badge->worldScale().x, badge->worldScale().y, 1e-4f);
+    Vec2 at = director().sceneToWindow(node_query::centre(*badge));
+    EXPECT_GT(at.y, 200);
+    EXPECT_LT(at.y, 1400);
     session().tap(at.x / 720 * 100, at.y / 1600 * 100);
+    EXPECT_TRUE(waitForScreen("CommentSence"));
+}
+
+TEST_F(WideWindowTest, At500x800NearTheDesignsShapeThePortraitStretchStaysAsItWas) {
+    startQuiet(500, 800);
+    EXPECT_EQ(director().getWinSize(), Size(500, 800));
+    EXPECT_EQ(director().getSceneFrame(), Rect(0, 0, 500, 800));
+    std::vector<Node*> backgrounds = named("menubg.png");
+    ASSERT_EQ(backgrounds.size(), 1u) << "nothing to fill around a stretched design";
+    EXPECT_NEAR(backgrounds[0]->worldScale().x, 500.0f / 480, 1e-4f);
+    EXPECT_NEAR(backgrounds[0]->worldScale().y, 1.0f, 1e-4f);
+    Node* badge = picture("comment_showbtn.png");
+    ASSERT_NE(badge, nullptr);
+    Vec2 at = node_query::centre(*badge);
+    session().tap(at.x / 500 * 100, at.y / 800 * 100);
     EXPECT_TRUE(waitForScreen("CommentSence"));
 }
 

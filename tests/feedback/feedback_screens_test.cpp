@@ -25,7 +25,7 @@ class FeedbackScreenTest : public FormFixture {
         EXPECT_NEAR(s.y, win.height / 800 * k, 1e-4f);
     }
     void openStretched(const FormCase& form) {
-        start(fixtureDir(), kEpoch, 720, 1600);
+        start(fixtureDir(), kEpoch, 900, 1600);
         ASSERT_TRUE(waitForScreen("MenuSence"));
         openForm(form);
     }

@@ -368,9 +368,9 @@ TEST_F(ConsentTest, TheDecisionReachesTheDesktopHostAndOutlivesTheRun) {
 
 // The texts of both dialogs on a window that stretches the design unevenly.
 TEST_F(ConsentTest, DialogTextsFollowTheirLayoutOnAStretchedWindow) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
-    const float sx = 720.0f / 480, sy = 1600.0f / 800;
+    const float sx = 900.0f / 480, sy = 1600.0f / 800;
     const Color3B black{0, 0, 0}, blue{0, 0, 255};
     struct Row {
         const char* key;
@@ -411,7 +411,7 @@ TEST_F(ConsentTest, DialogTextsFollowTheirLayoutOnAStretchedWindow) {
         EXPECT_FLOAT_EQ(found->getDimensions().height, r.box.height);
         EXPECT_EQ(found->resolvedStyle().hAlign, TextHAlign::Left);
         EXPECT_EQ(found->resolvedStyle().vAlign, TextVAlign::Top);
-        EXPECT_NEAR(found->getPositionX(), 720 * r.x / 100, 0.01);
+        EXPECT_NEAR(found->getPositionX(), 900 * r.x / 100, 0.01);
         EXPECT_NEAR(found->getPositionY(), 1600 * r.y / 100, 0.01);
         EXPECT_NEAR(found->getScaleX(), sx * 0.5f, 1e-4);
         EXPECT_NEAR(found->getScaleY(), sy * 0.5f, 1e-4);

@@ -206,9 +206,9 @@ TEST_F(MenuTest, MusicPlaysLoopedAtHalfVolume) {
 
 // The layout table on a window that stretches the design unevenly.
 TEST_F(MenuTest, ElementsFollowTheLayoutRuleOnAStretchedWindow) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
-    const float sx = 720.0f / 480, sy = 1600.0f / 800;
+    const float sx = 900.0f / 480, sy = 1600.0f / 800;
     struct Row {
         const char* picture;
         float x, y, kx, ky;
@@ -240,7 +240,7 @@ TEST_F(MenuTest, ElementsFollowTheLayoutRuleOnAStretchedWindow) {
             }
         }
         ASSERT_NE(found, nullptr);
-        EXPECT_NEAR(found->getPositionX(), 720 * r.x / 100, 0.01);
+        EXPECT_NEAR(found->getPositionX(), 900 * r.x / 100, 0.01);
         EXPECT_NEAR(found->getPositionY(), 1600 * r.y / 100, 0.01);
         EXPECT_EQ(found->getLocalZOrder(), r.z);
         if (r.pulses) {
@@ -254,7 +254,7 @@ TEST_F(MenuTest, ElementsFollowTheLayoutRuleOnAStretchedWindow) {
         }
     }
     // The last title still waits above the window; the first falls one window height.
-    EXPECT_NEAR(menu()->getChildByTag(5)->getPositionX(), 720 * 0.78f, 0.01);
+    EXPECT_NEAR(menu()->getChildByTag(5)->getPositionX(), 900 * 0.78f, 0.01);
     EXPECT_NEAR(menu()->getChildByTag(5)->getPositionY(), 1600 * 1.63f, 0.01);
     EXPECT_NEAR(menu()->getChildByTag(5)->getScaleY(), sy * 0.65f, 1e-4);
     session().wait(1);

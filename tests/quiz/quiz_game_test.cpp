@@ -640,12 +640,12 @@ TEST_F(QuizGameTest, APoemWithoutKeysShowsAnEmptyGridWhoseButtonsStillWork) {
 }
 
 TEST_F(QuizGameTest, AWindowOfAnotherShapeScalesTheGridWithIt) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
     openQuiz(1);
-    EXPECT_FLOAT_EQ(quiz()->cellPicture(1)->getScaleX(), 1.5f * 0.6f);
+    EXPECT_FLOAT_EQ(quiz()->cellPicture(1)->getScaleX(), 1.875f * 0.6f);
     EXPECT_FLOAT_EQ(quiz()->cellPicture(1)->getScaleY(), 2 * 0.6f);
-    EXPECT_NEAR(quiz()->cellPicture(7)->getPositionX(), 720 * 0.3, 0.01);
+    EXPECT_NEAR(quiz()->cellPicture(7)->getPositionX(), 900 * 0.3, 0.01);
     fillCells(1, 20);
     EXPECT_TRUE(quiz()->isResultShown());
 }

@@ -81,18 +81,18 @@ class PoemReaderTest : public AncientFixture {
                                   [node](const auto& c) { return c.get() == node; });
         return size_t(found - children.begin());
     }
-    // Place and scale on a 720 x 1600 window: 1.5 across, 2 up.
+    // Place and scale on a 900 x 1600 window: 1.875 across, 2 up.
     void expectPlaced(const stage::Node* node, const Place& p) {
         ASSERT_NE(node, nullptr);
-        EXPECT_NEAR(node->getPosition().x, 720 * p.x / 100, 0.01);
+        EXPECT_NEAR(node->getPosition().x, 900 * p.x / 100, 0.01);
         EXPECT_NEAR(node->getPosition().y, 1600 * p.y / 100, 0.01);
-        EXPECT_FLOAT_EQ(node->getScaleX(), 1.5f * p.scaleX);
+        EXPECT_FLOAT_EQ(node->getScaleX(), 1.875f * p.scaleX);
         EXPECT_FLOAT_EQ(node->getScaleY(), 2 * p.scaleY);
     }
 };
 
 TEST_F(PoemReaderTest, TheBarIsPlacedAndAddedAsEachCollectionHasIt) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
     for (const Reader& r : kReaders) {
         SCOPED_TRACE(r.screen);

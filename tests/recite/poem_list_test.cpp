@@ -195,7 +195,7 @@ TEST_F(PoemListTest, AfterTrainingPoemThirtyTheListOpensWithItCentred) {
 namespace {
 
 TEST_F(PoemListTest, LayoutStretchesWithTheWindow) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
     platform().director().replaceScene(Game51GateSence::createScene(1));
     ASSERT_TRUE(waitForScreen("Game51GateSence"));
@@ -213,18 +213,18 @@ TEST_F(PoemListTest, LayoutStretchesWithTheWindow) {
         SCOPED_TRACE(p.picture);
         auto found = all<Sprite>([&](Sprite& s) { return s.getPictureName() == p.picture; });
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_NEAR(found[0]->getPosition().x, 720 * p.x / 100, 0.01);
+        EXPECT_NEAR(found[0]->getPosition().x, 900 * p.x / 100, 0.01);
         EXPECT_NEAR(found[0]->getPosition().y, 1600 * p.y / 100, 0.01);
-        EXPECT_FLOAT_EQ(found[0]->getScaleX(), 1.5f * p.k);
+        EXPECT_FLOAT_EQ(found[0]->getScaleX(), 1.875f * p.k);
         EXPECT_FLOAT_EQ(found[0]->getScaleY(), 2 * p.k);
         EXPECT_EQ(found[0]->getLocalZOrder(), p.z);
     }
     ListView* view = list();
-    EXPECT_NEAR(view->getPosition().x, 720 * 0.501, 0.01);
+    EXPECT_NEAR(view->getPosition().x, 900 * 0.501, 0.01);
     EXPECT_NEAR(view->getPosition().y, 1600 * 0.487, 0.01);
     EXPECT_EQ(view->getAnchorPoint(), Vec2(0.5f, 0.5f));
     EXPECT_EQ(view->getContentSize(), Size(400, 480));
-    EXPECT_FLOAT_EQ(view->getScaleX(), 1.5f);
+    EXPECT_FLOAT_EQ(view->getScaleX(), 1.875f);
     EXPECT_FLOAT_EQ(view->getScaleY(), 2);
     EXPECT_EQ(view->getItemsMargin(), 1);
     // The labels keep their own half size inside the stretched list.

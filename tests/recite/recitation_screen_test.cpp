@@ -329,7 +329,7 @@ TEST_F(RecitationScreenTest, DescriptionShowsHeadingsTextAndFullPoemFromTheTop) 
 namespace {
 
 TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
-    start(fixtureDir(), kEpoch, 720, 1600);
+    start(fixtureDir(), kEpoch, 900, 1600);
     ASSERT_TRUE(waitForScreen("MenuSence"));
     platform().director().replaceScene(GameSence51::createScene(1));
     ASSERT_TRUE(waitForScreen("GameSence51"));
@@ -337,9 +337,9 @@ TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
     ASSERT_EQ(rows.size(), 6u);
     for (int r = 1; r <= 6; ++r) {
         Sprite* row = rows[size_t(r - 1)];
-        EXPECT_NEAR(row->getPosition().x, 720 * 0.515, 0.01);
+        EXPECT_NEAR(row->getPosition().x, 900 * 0.515, 0.01);
         EXPECT_NEAR(row->getPosition().y, 1600 * (82 - 10 * (r - 1)) / 100.0, 0.01);
-        EXPECT_FLOAT_EQ(row->getScaleX(), 1.5f * 0.83f);
+        EXPECT_FLOAT_EQ(row->getScaleX(), 1.875f * 0.83f);
         EXPECT_FLOAT_EQ(row->getScaleY(), 2 * 0.5f);
     }
     struct Button {
@@ -352,31 +352,31 @@ TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
         SCOPED_TRACE(b.picture);
         auto* s = dynamic_cast<Sprite*>(session().findTouchableNode(b.picture));
         ASSERT_NE(s, nullptr);
-        EXPECT_NEAR(s->getPosition().x, 720 * b.x / 100, 0.01);
+        EXPECT_NEAR(s->getPosition().x, 900 * b.x / 100, 0.01);
         EXPECT_NEAR(s->getPosition().y, 1600 * 0.245, 0.01);
-        EXPECT_FLOAT_EQ(s->getScaleX(), 1.5f * 0.85f);
+        EXPECT_FLOAT_EQ(s->getScaleX(), 1.875f * 0.85f);
         EXPECT_FLOAT_EQ(s->getScaleY(), 2 * 0.85f);
         EXPECT_EQ(s->getLocalZOrder(), 1);
     }
     auto board =
         all<Sprite>([](Sprite& s) { return s.getPictureName() == "game51_game_shi_bg.png"; });
     ASSERT_EQ(board.size(), 1u);
-    EXPECT_FLOAT_EQ(board[0]->getScaleX(), 1.5f * 1.6f);
+    EXPECT_FLOAT_EQ(board[0]->getScaleX(), 1.875f * 1.6f);
     EXPECT_FLOAT_EQ(board[0]->getScaleY(), 2 * 1.2f);
     auto number =
         all<Label>([](Label& l) { return l.getString() == "1" && l.getFontSize() == 30; });
     ASSERT_EQ(number.size(), 1u);
     EXPECT_EQ(number[0]->getFontName(), "fonts/huawenyuanti.ttf");
     EXPECT_EQ(number[0]->getColor(), Color3B::white());
-    EXPECT_NEAR(number[0]->getPosition().x, 720 * 0.515, 0.01);
+    EXPECT_NEAR(number[0]->getPosition().x, 900 * 0.515, 0.01);
     EXPECT_NEAR(number[0]->getPosition().y, 1600 * 0.88, 0.01);
-    EXPECT_FLOAT_EQ(number[0]->getScaleX(), 1.5f * 0.5f);
+    EXPECT_FLOAT_EQ(number[0]->getScaleX(), 1.875f * 0.5f);
     auto describedOn =
         all<Sprite>([](Sprite& s) { return s.getPictureName() == "game51_des_bg.png"; });
     ASSERT_EQ(describedOn.size(), 1u);
-    EXPECT_NEAR(describedOn[0]->getPosition().x, 720 * 0.5, 0.01);
+    EXPECT_NEAR(describedOn[0]->getPosition().x, 900 * 0.5, 0.01);
     EXPECT_NEAR(describedOn[0]->getPosition().y, 1600 * 0.11, 0.01);
-    EXPECT_FLOAT_EQ(describedOn[0]->getScaleX(), 1.5f * 1.13f);
+    EXPECT_FLOAT_EQ(describedOn[0]->getScaleX(), 1.875f * 1.13f);
     EXPECT_FLOAT_EQ(describedOn[0]->getScaleY(), 2 * 0.55f);
     auto background =
         all<Sprite>([](Sprite& s) { return s.getPictureName() == "game51_gamebg.png"; });
@@ -391,7 +391,7 @@ TEST_F(RecitationScreenTest, LayoutStretchesWithTheWindow) {
     }
     auto views = all<ScrollView>();
     ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0]->getContentSize(), Size(445 * 1.5f, 150 * 2));
+    EXPECT_EQ(views[0]->getContentSize(), Size(445 * 1.875f, 150 * 2));
     EXPECT_EQ(views[0]->getInnerContainerPosition(), Vec2(0, -850 * 2));
     // A touch on a row still finds it.
     tapRow(6);

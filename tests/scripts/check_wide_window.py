@@ -2,7 +2,9 @@
 """In an 800 x 600 window the dump reports the portrait design where it is
 drawn: a centred 360 x 600 frame, every position in window pixels, nothing
 squashed; a `tap` by percent of the window at a node's dumped place hits it.
-At 720 x 1600 the design stretches 1.5 x across and 2 x down as before."""
+A window taller than the design's shape by more than a tenth (720 x 1600)
+gets a frame as wide as the window, centred up and down; one within a tenth
+(900 x 1600) stretches 1.875 x across and 2 x down as before."""
 import os
 import sys
 import tempfile
@@ -54,7 +56,16 @@ assert after["screen"] == "CommentSence", after["screen"]
 
 (tall,) = run("720x1600", [])
 assert tall["window"] == [720, 1600], tall["window"]
-(background,) = pictures(tall, "menubg.png")
-assert close(background["box"], [0, 0, 720, 1600]), background["box"]
-assert close([background["scaleX"], background["scaleY"]], [1.5, 2]), background
+cover, design = sorted(pictures(tall, "menubg.png"), key=lambda n: n["z"])
+assert close(design["box"], [0, 200, 720, 1400]), design["box"]
+assert cover["box"][1] <= 0 and cover["box"][3] >= 1600, cover["box"]
+for n in tall["nodes"]:
+    if n["visible"]:
+        assert abs(n["scaleX"] - n["scaleY"]) < 1e-4, ("squashed", n)
+
+(near,) = run("900x1600", [])
+assert near["window"] == [900, 1600], near["window"]
+(background,) = pictures(near, "menubg.png")
+assert close(background["box"], [0, 0, 900, 1600]), background["box"]
+assert close([background["scaleX"], background["scaleY"]], [1.875, 2]), background
 print("wide window checks passed")

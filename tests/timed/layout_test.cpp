@@ -1,5 +1,5 @@
 // Where the timed game's nodes stand, on a window that stretches the design
-// unevenly (720 x 1600: 1.5 across, 2 up), so that a swapped or missing
+// unevenly (900 x 1600: 1.875 across, 2 up), so that a swapped or missing
 // factor shows.
 #include <cmath>
 #include <string>
@@ -16,7 +16,7 @@ using namespace timed_colours;
 
 namespace {
 
-constexpr float kW = 720, kH = 1600;
+constexpr float kW = 900, kH = 1600;
 
 // One child of a screen, in draw order: a picture or a label text, its
 // position in percent, its scale factor across and up, z-order and tag.
@@ -159,7 +159,7 @@ TEST_F(TimedLayoutTest, StarsAreDrawnAboveTheMapAtTheirOwnScale) {
     }
     ASSERT_GE(stars.size(), 3u);
     for (Sprite* s : stars) {
-        EXPECT_FLOAT_EQ(s->getScaleX(), 1.5f);
+        EXPECT_FLOAT_EQ(s->getScaleX(), 1.875f);
         EXPECT_FLOAT_EQ(s->getScaleY(), 2);
         EXPECT_EQ(s->getLocalZOrder(), 3);
         EXPECT_EQ(s->getParent(), map()) << "on the screen itself";
@@ -236,11 +236,11 @@ TEST_F(TimedLayoutTest, TheClockPulsesForever) {
     for (int frame = 0; frame < 4 * 48; ++frame) {  // four pulses of 1.2 s
         least = std::min(least, clock->getScaleX());
         most = std::max(most, clock->getScaleX());
-        EXPECT_FLOAT_EQ(clock->getScaleY() / clock->getScaleX(), 2 / 1.5f);
+        EXPECT_FLOAT_EQ(clock->getScaleY() / clock->getScaleX(), 2 / 1.875f);
         session().frame();
     }
-    EXPECT_NEAR(least, 1.5f, 0.01);
-    EXPECT_NEAR(most, 1.5f * 1.1f, 0.01);
+    EXPECT_NEAR(least, 1.875f, 0.01);
+    EXPECT_NEAR(most, 1.875f * 1.1f, 0.01);
     EXPECT_EQ(clock->getNumberOfRunningActions(), 1u);
 }
 
@@ -257,7 +257,7 @@ TEST_F(TimedLayoutTest, TheVerdictThePointsAndTheResultWhereTheyShow) {
     Sprite* plus = only("game590_point_add10.png");
     ASSERT_NE(plus, nullptr);
     EXPECT_EQ(plus->getAnchorPoint(), Vec2(0.5f, 0));
-    EXPECT_FLOAT_EQ(plus->getScaleX(), 1.5f * 0.55f);
+    EXPECT_FLOAT_EQ(plus->getScaleX(), 1.875f * 0.55f);
     EXPECT_FLOAT_EQ(plus->getScaleY(), 2 * 0.55f);
     EXPECT_EQ(plus->getLocalZOrder(), 3);
     EXPECT_EQ(plus->getTag(), 10);
@@ -281,10 +281,10 @@ TEST_F(TimedLayoutTest, TheVerdictThePointsAndTheResultWhereTheyShow) {
     session().wait(0.45);
     EXPECT_NEAR(seal->getRotation(), 180, 15);
     session().wait(0.9 + 0.5 - (platform().now() - shown));
-    EXPECT_NEAR(seal->getScaleX(), 1.5f * 0.1f, 0.1);
+    EXPECT_NEAR(seal->getScaleX(), 1.875f * 0.1f, 0.1);
     EXPECT_NEAR(seal->getScaleY(), 2 * 0.1f, 0.1);
     session().wait(0.55);
-    EXPECT_NEAR(seal->getScaleX(), 1.5f, 1e-3);
+    EXPECT_NEAR(seal->getScaleX(), 1.875f, 1e-3);
     EXPECT_NEAR(seal->getScaleY(), 2, 1e-3);
     EXPECT_NEAR(std::remainder(seal->getRotation(), 360.0f), 0, 0.01);
 }

@@ -54,6 +54,16 @@ void EventDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
         byNode.emplace(e.node, e.listener);
     }
     Event event;
+    std::vector<std::shared_ptr<TouchListener>> watchers;
+    for (auto& e : touchListeners_) {
+        if (e.listener->watchesEveryTouch && e.listener->enabled && e.listener->onTouchBegan &&
+            e.node->isRunning()) {
+            watchers.push_back(e.listener);
+        }
+    }
+    for (auto& w : watchers) {
+        w->onTouchBegan(a.touch.get(), &event);
+    }
     for (Node* n : priorityOrder(scene)) {
         auto range = byNode.equal_range(n);
         std::vector<std::shared_ptr<TouchListener>> ls;
@@ -64,7 +74,7 @@ void EventDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
         std::reverse(ls.begin(), ls.end());
         bool swallowed = false;
         for (auto& l : ls) {
-            if (!l->enabled || !l->onTouchBegan || !n->isRunning()) {
+            if (!l->enabled || !l->onTouchBegan || !n->isRunning() || l->watchesEveryTouch) {
                 continue;
             }
             if (l->onTouchBegan(a.touch.get(), &event)) {

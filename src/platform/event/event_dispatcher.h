@@ -23,6 +23,9 @@ struct TouchListener {
     // A swallowing listener that claims a touch hides it from those below.
     bool swallowTouches = false;
     bool enabled = true;
+    // A watcher sees every touch's beginning, before any listener can
+    // swallow it, and never claims it (its result is ignored).
+    bool watchesEveryTouch = false;
 };
 
 struct KeyListener {

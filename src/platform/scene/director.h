@@ -50,6 +50,10 @@ class Director {
     // A window point in scene coordinates, and back.
     Vec2 windowToScene(Vec2 p) const { return p - getSceneFrame().origin; }
     Vec2 sceneToWindow(Vec2 p) const { return p + getSceneFrame().origin; }
+    // The least side of the area where a touch counts on a node, in scene
+    // units (a finger is not a pointer); 0, the default, keeps each node's box.
+    void setMinimumTouchSide(float side) { minimumTouchSide_ = side; }
+    float minimumTouchSide() const { return minimumTouchSide_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
     void stopAnimation() { animating_ = false; }
@@ -101,6 +105,7 @@ class Director {
     bool needsRedraw_ = true;
     std::unique_ptr<GLView> view_;
     Rect frame_;
+    float minimumTouchSide_ = 0;
 };
 
 }  // namespace stage

@@ -137,6 +137,12 @@ class Node : public std::enable_shared_from_this<Node> {
 
     virtual void inspect(NodeInfo& info) const;
 
+    // A node the screen hit-tests itself (a picture used as a button) says so
+    // here, so that the inspector can show where it takes touches; widgets
+    // that take touches answer true on their own.
+    void setTouchTarget(bool target) { touchTarget_ = target; }
+    virtual bool takesTouches() const { return touchTarget_; }
+
     // Draw-order traversal: children with z < 0, the node, the others.
     void visit(const std::function<void(Node&)>& fn);
 
@@ -175,6 +181,7 @@ class Node : public std::enable_shared_from_this<Node> {
     Color3B color_;
     uint8_t opacity_ = 255;
     bool running_ = false;
+    bool touchTarget_ = false;
 };
 
 }  // namespace stage

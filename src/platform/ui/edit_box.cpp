@@ -266,8 +266,10 @@ void EditBox::watchOutsideTouches(bool on) {
     if (!on) {
         return;
     }
-    // Sees every touch that reaches this box's level and claims none.
+    // Sees every touch, also one a button above swallows (a tap on 搜索
+    // ends the typing and lets the phone's keyboard go), and claims none.
     TouchListener l;
+    l.watchesEveryTouch = true;
     l.onTouchBegan = [this](Touch* t, Event*) {
         if (!hitTest(t->getLocation()) || !isEffectivelyVisible()) {
             auto keep = weak_from_this().lock();

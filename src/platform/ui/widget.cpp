@@ -1,6 +1,7 @@
 #include "platform/ui/widget.h"
 
 #include "platform/platform.h"
+#include "platform/ui/touch_area.h"
 
 namespace stage {
 
@@ -43,7 +44,8 @@ void Widget::setSwallowTouches(bool swallow) {
 bool Widget::hitTest(Vec2 world) const {
     Vec2 local = convertToNodeSpace(world);
     const Size& s = getContentSize();
-    if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) {
+    if ((local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) &&
+        !touchArea(*this).containsPoint(world)) {
         return false;
     }
     for (const Node* p = getParent(); p; p = p->getParent()) {

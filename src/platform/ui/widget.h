@@ -44,8 +44,10 @@ class Widget : public Node {
     // Fires when a touch that began inside ends inside (and was not a drag of a parent view).
     void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
 
-    // World point inside the widget, and inside every clipping ancestor.
+    // World point inside the widget's touch area (its box, grown to the
+    // least touch side where it is smaller), and inside every clipping ancestor.
     virtual bool hitTest(Vec2 world) const;
+    bool takesTouches() const override { return touchEnabled_ || Node::takesTouches(); }
     Vec2 getTouchBeganPosition() const { return began_; }
     Vec2 getTouchMovePosition() const { return moved_; }
     Vec2 getTouchEndPosition() const { return ended_; }
