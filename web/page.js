@@ -11,13 +11,70 @@
   const canvas = document.getElementById("canvas");
   const params = new URLSearchParams(location.search);
 
-  const said = new Set();
-  function notice(text) {
-    if (said.has(text)) return;
-    said.add(text);
-    console.warn("velmora: " + text);
-    noticeBox.textContent = noticeBox.textContent ? noticeBox.textContent + " · " + text : text;
-    noticeBox.style.display = "block";
+  // ---- notices: one short Chinese line per kind of trouble, for a few
+  // seconds; the technical detail goes to the console only. A second failure
+  // of a kind restarts its line's time instead of adding one. The box never
+  // takes a tap (see index.html) and is placed in a band clear of every
+  // touch area the app shows (placeNotices).
+  const NOTICE_MS = 4000;
+  const notices = new Map(); // kind -> { text, timer }
+  function notice(kind, text, detail, ms = NOTICE_MS) {
+    if (detail) console.warn("velmora: " + detail);
+    const old = notices.get(kind);
+    if (old) clearTimeout(old.timer);
+    const timer = setTimeout(() => {
+      notices.delete(kind);
+      showNotices();
+    }, ms);
+    notices.set(kind, { text, timer });
+    showNotices();
+  }
+  let placing = null;
+  function showNotices() {
+    noticeBox.replaceChildren(...[...notices.values()].map(({ text }) => {
+      const line = document.createElement("div");
+      line.textContent = text;
+      return line;
+    }));
+    noticeBox.style.display = notices.size ? "block" : "none";
+    if (notices.size && !placing) placing = setInterval(placeNotices, 500);
+    if (!notices.size && placing) {
+      clearInterval(placing);
+      placing = null;
+    }
+    // Not now: a notice may come from inside the app's own file read.
+    setTimeout(placeNotices, 0);
+  }
+  // The topmost band of the box's height that no touch area of the running
+  // screen overlaps (the screen may change under a notice, so again and
+  // again while one shows); the top edge when none is free.
+  function placeNotices() {
+    if (!notices.size) return;
+    let areas = [];
+    if (started && !ended) {
+      try {
+        const d = JSON.parse(window.velmora.dump());
+        const h = d.window[1];
+        areas = d.nodes.filter((n) => n.onscreen && n.hit && n.type !== "ListView" && n.type !== "ScrollView")
+          .map((n) => [h - n.hit[3], h - n.hit[1]]);
+      } catch (e) {}
+    }
+    const height = noticeBox.offsetHeight || 40;
+    const margin = 4;
+    let top = margin;
+    for (let y = margin; y + height <= innerHeight - margin; y += 4) {
+      if (!areas.some(([a, b]) => y < b && y + height > a)) {
+        top = y;
+        break;
+      }
+    }
+    noticeBox.style.top = top + "px";
+  }
+  // A clip is a poem's or a row's recitation; the other sounds are music and effects.
+  const isClip = (path) => path.endsWith(".mp3") && (path.includes("/") || path.includes("_shi_"));
+  function cannotFetch(path, why) {
+    if (isClip(path)) notice("clip", "录音需要网络", `resource "${path}" could not be fetched (${why})`);
+    else notice("network", "没有网络，有些内容暂时打不开", `resource "${path}" could not be fetched (${why})`);
   }
 
   let assets = null;
@@ -48,17 +105,19 @@
     try {
       xhr.send();
     } catch (e) {
-      notice(`resource "${path}" could not be fetched (${e.message})`);
+      cannotFetch(path, e.message);
       return new Uint8Array(0);
     }
     if (xhr.status !== 200) {
-      notice(`resource "${path}" could not be fetched (HTTP ${xhr.status || "no answer"})`);
+      cannotFetch(path, `HTTP ${xhr.status || "no answer"}`);
       return new Uint8Array(0);
     }
     const text = xhr.responseText;
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
-    if (bytes.length !== size) notice(`resource "${path}" is damaged (${bytes.length} bytes, ${size} expected)`);
+    if (bytes.length !== size) {
+      notice("damaged", "有文件没有下载完整，联网后重新打开试试", `resource "${path}" is damaged (${bytes.length} bytes, ${size} expected)`);
+    }
     return bytes;
   }
 
@@ -149,7 +208,7 @@
     if (!storing) return;
     storing = false;
     const why = (err && [err.name, err.message].filter(Boolean).join(": ")) || String(err);
-    notice(`this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`);
+    notice("storage", "这个浏览器不让保存，学习记录不会留下", `this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`);
   }
   function mountStorage() {
     FS.mkdir("/data");
@@ -269,14 +328,59 @@
     addEventListener(type, () => started && Module._velmora_pump(), false);
   }
 
-  // ---- the browser's back gesture is the app's back key
+  // ---- the browser's back gesture is the app's back key. On the menu,
+  // where the desktop's back ends the app, a page cannot close its tab: the
+  // first back asks, a second within two seconds leaves to the page before.
+  const LEAVE_MS = 2000;
+  let leaveUntil = 0;
+  function screenName() {
+    const r = Module._velmora_screen();
+    const name = UTF8ToString(r);
+    _free(r);
+    return name;
+  }
+  // True when the back was the menu's: asked about or left.
+  let leaving = false;
+  function backOnMenu(steps) {
+    if (screenName() !== "MenuSence") return false;
+    if (performance.now() < leaveUntil) {
+      leaving = true;
+      persist();
+      history.go(steps);
+      // Nothing before this page: it stays, and so does the app.
+      setTimeout(() => {
+        if (!leaving || document.hidden) return;
+        leaving = false;
+        history.pushState({ velmora: "app" }, "");
+      }, 1000);
+      return true;
+    }
+    leaveUntil = performance.now() + LEAVE_MS;
+    notice("leave", "再按一次返回键退出", null, LEAVE_MS);
+    return true;
+  }
   history.replaceState({ velmora: "base" }, "");
   history.pushState({ velmora: "app" }, "");
   addEventListener("popstate", () => {
-    if (!started || ended) return;
+    if (!started || ended || leaving) return;
+    if (backOnMenu(-1)) {
+      if (!leaving) history.pushState({ velmora: "app" }, "");
+      return;
+    }
     history.pushState({ velmora: "app" }, "");
     Module._velmora_web_key(6);
   });
+  // Escape and Backspace are the back key too (outside an edit box's typing).
+  for (const type of ["keydown", "keyup"]) {
+    addEventListener(type, (e) => {
+      if (!started || ended || leaving || document.activeElement === keyboard) return;
+      if (e.key !== "Escape" && e.key !== "Backspace") return;
+      if (screenName() !== "MenuSence") return;
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      if (type === "keyup") backOnMenu(-2);
+    }, true);
+  }
 
   // ---- the phone's keyboard: a hidden text field holds the focus while an edit box has it
   function sendText(text, composing) {
@@ -308,14 +412,14 @@
   });
 
   // ---- the offline copy: once the service worker runs the page, what was
-  // read before it did and every picture not read yet go into its cache
-  // (recitation clips and music stay on demand). The worker fetches them
+  // read before it did and every picture, music and effect not read yet go
+  // into its cache (recitation clips stay on demand: see takeClipsOffline). The worker fetches them
   // itself: read here, their bytes would be garbage the page's collector
   // sweeps while the menu animates.
   let markOffline;
   const offlineReady = new Promise((resolve) => (markOffline = resolve));
   function fillCache() {
-    const paths = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
+    const paths = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !isClip(p))])];
     const channel = new MessageChannel();
     channel.port1.onmessage = () => markOffline();
     navigator.serviceWorker.controller.postMessage({ velmora: "fill", urls: paths.map(resourceUrl) }, [channel.port2]);
@@ -400,10 +504,17 @@
       statusBox.textContent = message;
       markFailed(new Error(message));
     },
+    // 退出 and a second refusal of consent: a page cannot close its tab, so
+    // it shows that the app has closed, with one way to start it again.
     velmoraEnded() {
       ended = true;
       persist();
-      document.body.insertAdjacentHTML("beforeend", '<div id="status">再见</div>');
+      keyboard.blur();
+      const closed = document.createElement("div");
+      closed.id = "closed";
+      closed.innerHTML = '<p>古诗词学堂已关闭</p><button type="button">重新打开</button>';
+      closed.querySelector("button").addEventListener("click", () => location.reload());
+      document.body.appendChild(closed);
     },
     velmoraTyping(on) {
       if (on) {

@@ -8,7 +8,12 @@ const BUILD = "__VELMORA_BUILD__";
 const SHELL = "velmora-shell-" + BUILD;
 const RESOURCES = "velmora-res";
 const SHELL_FILES = ["index.html", "page.js", "manifest.webmanifest", "assets.json",
-                     "velmora.js", "velmora.wasm", "velmora.worker.js", "icon-192.png", "icon-512.png"];
+                     "velmora.js", "velmora.wasm", "velmora.worker.js", "icon-192.png", "icon-512.png",
+                     "icon-maskable-192.png", "icon-maskable-512.png", "html/doc.css",
+                     "html/yszc/yszc_velmorareader_v10.html", "html/yhxy/yhxy_velmorareader.html"];
+
+// What the page loads as "name?v=digest" (an immutable URL).
+const VERSIONED = ["velmora.js", "velmora.wasm", "velmora.worker.js"];
 
 function scoped(path) {
   return new URL(path, self.registration.scope).href;
@@ -16,15 +21,32 @@ function scoped(path) {
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(SHELL);
-    await cache.addAll(SHELL_FILES.map((f) => new Request(scoped(f), { cache: "reload" })));
-    const manifest = await (await cache.match(scoped("assets.json"))).json();
-    if (manifest.build !== BUILD) {
-      await caches.delete(SHELL);
-      throw new Error("the site changed while this build was installed");
+    try {
+      await installShell();
+    } catch (e) {
+      await caches.delete(SHELL); // installed whole or not at all
+      throw e;
     }
   })());
 });
+
+async function installShell() {
+  const cache = await caches.open(SHELL);
+  const listed = await fetch(new Request(scoped("assets.json"), { cache: "reload" }));
+  const manifest = await listed.clone().json();
+  if (manifest.build !== BUILD) throw new Error("the site changed while this build was installed");
+  // The app's files by the digest the page asked for them with: the first
+  // visit's copies come from the browser's cache, not a second download.
+  const shell = manifest.shell || {};
+  const versioned = (f) => VERSIONED.includes(f) && shell[f];
+  await Promise.all(SHELL_FILES.filter((f) => f !== "assets.json").map(async (f) => {
+    const url = scoped(versioned(f) ? f + "?v=" + shell[f] : f);
+    const response = await fetch(new Request(url, { cache: versioned(f) ? "default" : "no-cache" }));
+    if (!response.ok) throw new Error(f + ": HTTP " + response.status);
+    await cache.put(scoped(f), response);
+  }));
+  await cache.put(scoped("assets.json"), listed);
+}
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {

@@ -64,6 +64,19 @@ void PlaySetSence::addRadio(int mode, const char* textSuffix, float yPercent) {
     Label* caption = addLabel(text(named(textSuffix)), "Arial", 60, 31, yPercent, 0.5f);
     caption->setAnchorPoint(Vec2(0, 0.5f));
     caption->setTextColor(Color3B::black());
+    caption->setTouchTarget(true);
+    captions_[mode] = caption;
+}
+
+bool PlaySetSence::onTouchBegan(Touch* touch, Event* event) {
+    Screen::onTouchBegan(touch, event);
+    for (int mode = 0; mode < kModes; ++mode) {
+        if (hit(captions_[mode])) {
+            radioGroup_->setSelectedButton(mode);
+            break;
+        }
+    }
+    return true;
 }
 
 void PlaySetSence::onButtonClicked(Widget* sender, Widget::TouchEventType type) {

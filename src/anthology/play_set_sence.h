@@ -33,9 +33,12 @@ class PlaySetSence : public Screen {
     void addButton(const char* suffix, float xPercent, int tag);
     void addRadio(int mode, const char* textSuffix, float yPercent);
     void goBack();
+    // A touch on a mode's words chooses it, as one on its circle does.
+    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
 
     const Names& names_;
     int playType_ = 0;
     float radioScale_ = 0.95f;
     stage::RadioButtonGroup* radioGroup_ = nullptr;
+    stage::Label* captions_[3] = {};
 };

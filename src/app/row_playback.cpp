@@ -32,11 +32,18 @@ void RowPlayback::autoPlayStep() {
     if (nextRow_ == 1 && autoPlayedLast_ && onRoundEnd_) {
         onRoundEnd_();
     }
+    bool unheard = false;
     if (nextRow_ >= 1 && nextRow_ <= kRows) {
         playOneRow(nextRow_);
         autoPlayedLast_ = nextRow_ == kRows;
+        unheard = !sound().isBackgroundMusicPlaying();
     }
     nextRow_ = (nextRow_ >= kRows || nextRow_ < -1) ? 1 : nextRow_ + 1;
+    // A row whose recording cannot be had (offline, or missing) stops the
+    // walk there, lit, instead of skipping a row a second; a resume tries it again.
+    if (unheard) {
+        pause();
+    }
 }
 
 int RowPlayback::rowAt(Vec2 point) const {

@@ -10,5 +10,6 @@ std::string privacyPageUrl(const std::string& base, const std::string& path) {
         b.pop_back();
     }
     size_t start = path.find_first_not_of('/');
-    return b + "/" + (start == std::string::npos ? std::string() : path.substr(start));
+    std::string rest = start == std::string::npos ? std::string() : path.substr(start);
+    return b.empty() ? rest : b + "/" + rest;
 }

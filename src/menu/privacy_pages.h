@@ -8,5 +8,6 @@ inline constexpr const char* kUserAgreementPath = "/html/yhxy/yhxy_velmorareader
 
 // The host's base address as the build set it.
 std::string privacyHostBase();
-// `base` and `path` joined with exactly one '/' between them.
+// `base` and `path` joined with exactly one '/' between them; with no base,
+// the path relative to the page that opens it (a site shipping the pages).
 std::string privacyPageUrl(const std::string& base, const std::string& path);

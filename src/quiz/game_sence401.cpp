@@ -1,6 +1,7 @@
 #include "quiz/game_sence401.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/game_util.h"
@@ -13,6 +14,7 @@
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/touch_area.h"
 #include "quiz/quiz_poem.h"
 #include "record/the_record.h"
 
@@ -154,6 +156,10 @@ void GameSence401::addSelectFontLabel() {
             addLabel(choices_[k], kFont, grid_.fontSize(), grid_.cellX(k), grid_.looseY(k), 0.5f);
         l->setColor(kLooseColour);
         l->setTag(kMovable);
+        // A finger picks a character up anywhere in a square as large as a
+        // cell, not only on its strokes.
+        l->setTouchSize(cellPictures_[k]->getBoundingBox().size);
+        l->setTouchTarget(true);
         looseCharacters_[k] = l;
     }
     // The cells' boxes, and as large a box around every loose character.
@@ -230,17 +236,30 @@ bool GameSence401::touchBottomButtons() {
 }
 
 void GameSence401::pickUp(Vec2 p) {
+    // Where two squares meet (a character in a cell beside a loose one), the
+    // nearer character is the one meant.
+    Label* nearest = nullptr;
+    float best = 0;
     for (int k = 1; k <= cellCount_; ++k) {
         Label* l = looseCharacters_[k];
-        if (l->getTag() != 0 && l->getBoundingBox().containsPoint(p)) {
-            dragged_ = l;
-            GameUtil::playButtonEffect();
-            l->setLocalZOrder(kRaisedZ);
-            pickedFrom_ = l->getPosition();
-            pickedCell_ = takeOutOfCell(l);
-            return;
+        if (l->getTag() == 0 || !touchArea(*l).containsPoint(p)) {
+            continue;
+        }
+        Rect box = l->worldBoundingBox();
+        float d = std::hypot(box.midX() - p.x, box.midY() - p.y);
+        if (!nearest || d < best) {
+            nearest = l;
+            best = d;
         }
     }
+    if (!nearest) {
+        return;
+    }
+    dragged_ = nearest;
+    GameUtil::playButtonEffect();
+    nearest->setLocalZOrder(kRaisedZ);
+    pickedFrom_ = nearest->getPosition();
+    pickedCell_ = takeOutOfCell(nearest);
 }
 
 // A character lying wrong in a cell is loose again, and the cell free.

@@ -129,7 +129,8 @@ void PoemReaderSence::onRecitationEnded() {
     recordEvent({collection, poemNumber()}, collection, EventKind::Heard);
     switch (playType_) {
         case kLoopOne:
-            fadeTo(sceneFor(collection_.reader, poemNumber()));
+            // Again in place: the learner's place in the texts stays.
+            recitation_.replay(recitationFile());
             break;
         case kLoopAll:
             changeToNextSence();

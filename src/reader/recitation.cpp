@@ -36,6 +36,18 @@ void Recitation::play(const std::string& file) {
                 onFinished(finished);
             }
         });
+    } else if (playPause_) {
+        playPause_->setTexture(playPicture_);
+        if (timeLabel_) {
+            timeLabel_->setString("");
+        }
+    }
+}
+
+void Recitation::replay(const std::string& file) {
+    play(file);
+    if (clipId_ != kNoClip) {
+        playPause_->setTexture(pausePicture_);
     }
 }
 
@@ -61,9 +73,9 @@ void Recitation::stop() {
 
 void Recitation::togglePlayPause(const std::string& file) {
     GameUtil::playButtonEffect();
-    if (finished_) {
-        play(file);
-        playPause_->setTexture(pausePicture_);
+    if (finished_ || clipId_ == kNoClip) {
+        // Ended, or not had last time (the network may be back): from the start.
+        replay(file);
     } else if (clipId_ != kNoClip) {
         switch (clips().getState(clipId_)) {
             case ClipState::Playing:

@@ -28,8 +28,12 @@ class Recitation {
     // Run on the main thread after the end of a clip has been shown.
     void setEndHandler(std::function<void()> handler) { onEnd_ = std::move(handler); }
 
-    // Starts `file` unless a clip plays already, and listens for its end.
+    // Starts `file` unless a clip plays already, and listens for its end. A
+    // clip that cannot be had (offline, missing) shows the play picture back
+    // and an empty time line.
     void play(const std::string& file);
+    // After an end: `file` from its start, the pause picture showing.
+    void replay(const std::string& file);
     void pause();
     void resume();
     void stop();

@@ -276,7 +276,8 @@ bool Game590GameSence::onTouchBegan(Touch* touch, Event* event) {
     if (ended_) {
         return true;
     }
-    if (checking_ || helpShown_) {
+    // The panel shows the line beside the grid: tiles still take taps under it.
+    if (checking_) {
         GameUtil::playEffect(timed::kWrongSound);
         return true;
     }

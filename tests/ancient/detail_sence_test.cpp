@@ -204,17 +204,23 @@ TEST_F(AncientReaderTest, PlayPauseMovesBetweenPlayingPausedAndEnded) {
 TEST_F(AncientReaderTest, TheEndOfTheClipFollowsThePlayMode) {
     struct Case {
         int mode, poem, position;
-        int nextPoem;  // 0: the reader stays as it is
+        int nextPoem;  // 0: the reader stays as it is; -1: it stays and recites again
     };
     const std::vector<Case> cases = {
-        {0, 1, 1, 0}, {1, 1, 1, 1}, {2, 1, 1, 2}, {2, 11, 11, 1},  // the last wraps to the first
-        {7, 1, 1, 0},                                              // an unknown mode is once
+        {0, 1, 1, 0}, {1, 1, 1, -1}, {2, 1, 1, 2}, {2, 11, 11, 1},  // the last wraps to the first
+        {7, 1, 1, 0},                                               // an unknown mode is once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", poem " << c.poem);
         readFromSearch(c.poem, c.position, c.mode);
         Game630DetailSence* first = reader();
-        if (c.nextPoem == 0) {
+        if (c.nextPoem == -1) {
+            session().wait(2.5);
+            EXPECT_EQ(reader(), first) << "the same reader, where the learner left it";
+            EXPECT_EQ(playPause()->getPictureName(), kPause);
+            EXPECT_EQ(clipPlays().size(), 2u);
+            EXPECT_EQ(storedPosition(), c.position);
+        } else if (c.nextPoem == 0) {
             session().wait(2.5);
             EXPECT_EQ(reader(), first);
             EXPECT_EQ(playPause()->getPictureName(), kPlay);
@@ -308,16 +314,18 @@ TEST_F(AncientReaderTest, WithNoRowsToStepToTheReaderStaysOnItsPoem) {
     }
 }
 
-TEST_F(AncientReaderTest, AMissingClipLeavesTheNotStartedStateWithTheTextsShown) {
+TEST_F(AncientReaderTest, AMissingClipShowsThePlayPictureBackAndATouchTriesAgain) {
     readFromSearch(7, 7);
-    const std::vector<std::string> tried = {"gushici/test25.mp3"};
-    EXPECT_EQ(clipPlays(), tried);
+    const std::string clip = "gushici/test25.mp3";
+    EXPECT_EQ(clipPlays(), std::vector<std::string>{clip});
     EXPECT_NE(labelContaining("二十五字节的题目!"), nullptr);
     EXPECT_EQ(description(), "\n测试译文25");
-    ASSERT_TRUE(session().tapNode(kPause));
+    EXPECT_EQ(playPause()->getPictureName(), kPlay) << "nothing plays";
+    EXPECT_EQ(timeLabel()->getString(), "");
+    ASSERT_TRUE(session().tapNode(kPlay));
     session().wait(1);
-    EXPECT_EQ(playPause()->getPictureName(), kPause);
-    EXPECT_EQ(clipPlays(), tried);
+    EXPECT_EQ(playPause()->getPictureName(), kPlay);
+    EXPECT_EQ(clipPlays(), (std::vector<std::string>{clip, clip}));
     EXPECT_EQ(timeLabel()->getString(), "");
     EXPECT_EQ(firstOf<Game630SliderEx>()->getPercent(), 0);
 }

@@ -232,7 +232,7 @@ TEST_F(RowPlaybackTest, EveryRowIsTouchedWhereItsNodeLies) {
     EXPECT_EQ(effects(), 0) << "a row touch plays no button effect";
 }
 
-TEST_F(RowPlaybackTest, AMissingRecordingLetsAutoPlayMoveOnAtTheNextTick) {
+TEST_F(RowPlaybackTest, AMissingRecordingStopsTheWalkAtItsRowAndAResumeTriesItAgain) {
     RowPlayback::Rows rows;
     for (int r = 1; r <= RowPlayback::kRows; ++r) {
         rows.recordings[size_t(r - 1)] = recordings_[size_t(r - 1)];
@@ -247,9 +247,15 @@ TEST_F(RowPlaybackTest, AMissingRecordingLetsAutoPlayMoveOnAtTheNextTick) {
     EXPECT_EQ(musicPlays()[1], "game51_shi_99_author.mp3");
     EXPECT_EQ(lit_, 2);
     EXPECT_FALSE(platform().sound().isBackgroundMusicPlaying());
-    frames(40);  // 3 s: line 1
+    EXPECT_FALSE(playback_.isAutoPlaying());
+    EXPECT_EQ(face(), "game51_btn_start.png");
+    frames(80);  // no row skipped on, a second each
+    EXPECT_EQ(musicPlays().size(), 2u);
+    EXPECT_EQ(lit_, 2);
+    ASSERT_TRUE(startPause());
+    frames(41);
     ASSERT_EQ(musicPlays().size(), 3u);
-    EXPECT_EQ(musicPlays()[2], recordings_[2]);
+    EXPECT_EQ(musicPlays()[2], "game51_shi_99_author.mp3") << "the same row again";
 }
 
 TEST_F(RowPlaybackTest, CancelStopsTheRecordingAndShowsTheStartFace) {

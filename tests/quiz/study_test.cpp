@@ -167,16 +167,17 @@ TEST_F(StudyTest, RecordingsPlayWithTheSoundSwitchOff) {
     EXPECT_EQ(lit(), std::vector<int>{3});
 }
 
-TEST_F(StudyTest, AMissingRecordingMovesOnAtTheNextTick) {
-    openStudy(3);
+TEST_F(StudyTest, AMissingRecordingStopsTheWalkAtItsRow) {
+    openStudy(3);  // no recordings in the fixture
     EXPECT_EQ(study()->row(1)->getString(), "登鹳雀楼");
     ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
-    session().wait(3.05);
-    auto files = recordings();
-    ASSERT_GE(files.size(), 3u);
-    EXPECT_EQ(files[0], recording(3, "_title.mp3"));
-    EXPECT_EQ(files[1], recording(3, "_author.mp3"));
-    EXPECT_EQ(files[2], recording(3, "_content1.mp3"));
+    session().wait(4.05);
+    EXPECT_EQ(recordings(), std::vector<std::string>{recording(3, "_title.mp3")})
+        << "no row skipped on after the missing one";
+    EXPECT_FALSE(study()->playback().isAutoPlaying());
+    ASSERT_TRUE(session().tapNode("gamestudy_btn_play.png"));
+    session().wait(1.05);
+    EXPECT_EQ(recordings().size(), 2u) << "the same row tried again";
 }
 
 TEST_F(StudyTest, NextAndPreviousWrapWithAPageTurn) {

@@ -129,14 +129,14 @@ TEST_F(RecitedLineTest, PauseHoldsTheLitLineAndASeekMovesIt) {
     }
 }
 
-TEST_F(RecitedLineTest, LoopOneLightsTheFirstLineAgainInTheNewReader) {
+TEST_F(RecitedLineTest, LoopOneLightsTheFirstLineAgainInTheSameReader) {
     for (const Recited& r : kRecited) {
         SCOPED_TRACE(r.screen);
         openRecited(r, 1);
         auto* first = screen<PoemReaderSence>();
         session().wait(2.2);
         ASSERT_TRUE(waitForScreen(r.screen));
-        ASSERT_NE(screen<PoemReaderSence>(), first);
+        ASSERT_EQ(screen<PoemReaderSence>(), first) << "recited again in place";
         EXPECT_EQ(clipPlays().size(), 2u);
         float t = clipTime();
         ASSERT_GE(t, 0);

@@ -216,12 +216,16 @@ TEST_F(RecitationScreenTest, TouchingLineThreeWhileAutoPlayingPlaysItThenStartGo
     EXPECT_EQ(playsSinceOpen(), recordings(1, {1, 2, 5, 5, 6}));
 }
 
-TEST_F(RecitationScreenTest, MissingRecordingsLetAutoPlayMoveOnEveryTick) {
+TEST_F(RecitationScreenTest, AMissingRecordingStopsAutoPlayAtItsRowAndStartTriesItAgain) {
     open(2);  // no recordings at all
     tapStartPause();
     run(7.1, 2);
-    EXPECT_EQ(playsSinceOpen(), recordings(2, {1, 2, 3, 4, 5, 6, 1}));
+    EXPECT_EQ(playsSinceOpen(), recordings(2, {1}));
     EXPECT_EQ(litRows(), std::vector<int>{1});
+    EXPECT_FALSE(screen<GameSence51>()->playback().isAutoPlaying());
+    tapStartPause();
+    run(1.1, 2);
+    EXPECT_EQ(playsSinceOpen(), recordings(2, {1, 1}));
 }
 
 TEST_F(RecitationScreenTest, NextAndPreviousTurnThePageAndWrapAround) {

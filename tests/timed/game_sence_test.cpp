@@ -350,10 +350,13 @@ TEST_F(TimedGameTest, HelpCostsFiftyPointsOncePerLevel) {
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(game()->points(), 50) << "not before the picture lands";
     EXPECT_EQ(sprites("game590_point_rm50.png").size(), 1u);
-    // While the panel shows, the grid is refused.
+    // While the panel shows, the grid still takes a tile: the first tap is not lost.
     wrong = plays(kWrongSound);
+    clicks = plays(kClick);
     tapOn(game()->cellPicture(25));
-    EXPECT_EQ(plays(kWrongSound), wrong + 1);
+    EXPECT_EQ(plays(kWrongSound), wrong);
+    EXPECT_EQ(plays(kClick), clicks + 1) << "the tile went up to a slot";
+    ASSERT_NE(game()->helpPanel(), nullptr) << "the line stays in view";
     ASSERT_TRUE(runUntil([&] { return game()->points() != 50; }, 2));
     EXPECT_EQ(game()->points(), 0);
     EXPECT_EQ(game()->pointsLabel()->getString(), "0");

@@ -14,6 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "resources"))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "art"))
 
 import glyphs  # noqa: E402
 
@@ -21,12 +22,16 @@ import glyphs  # noqa: E402
 # for the face edit boxes fall back to, the whole of GB 2312 (what a phone's
 # input method offers first).
 EXTRA = {chr(c) for c in range(0x20, 0x7F)} | set("，。、；：？！“”‘’（）《》〈〉【】…—·～　")
-PAGE_FILES = ("index.html", "page.js", "sw.js", "manifest.webmanifest")
+# The privacy policy and the user agreement are pages of the site, at the
+# paths the privacy-page host has them (see src/menu/privacy_pages.h).
+PAGE_FILES = ("index.html", "page.js", "sw.js", "manifest.webmanifest", "html/doc.css",
+              "html/yszc/yszc_velmorareader_v10.html", "html/yhxy/yhxy_velmorareader.html")
 APP_FILES = ("velmora.js", "velmora.wasm", "velmora.worker.js")
-ICON_SOURCE = "menubg.png"
 # The faces the renderer falls back to, in its order (see the window backend's font library).
 FALLBACK_ORDER = ("fonts/system.ttc", "fonts/fallback_a.ttf", "fonts/fallback_b.ttf")
 ICON_SIZES = (192, 512)
+# Each size in its "any" form and its "maskable" form (see tools/art/app_icons.py).
+ICON_FILES = tuple(f"icon-{s}.png" for s in ICON_SIZES) + tuple(f"icon-maskable-{s}.png" for s in ICON_SIZES)
 # What compresses well enough to keep a gzip copy of (pictures and sounds are compressed already).
 PACKED = (".ttf", ".ttc", ".db", ".plist", ".wav")
 
@@ -115,19 +120,17 @@ def write_text(dest, text):
     os.replace(tmp, dest)
 
 
-def make_icons(resources, out):
-    from PIL import Image
+def make_icons(out):
+    import app_icons
 
-    src = os.path.join(resources, ICON_SOURCE)
+    recipe = os.path.join(os.path.dirname(HERE), "art", "app_icons.py")
     for size in ICON_SIZES:
-        dest = os.path.join(out, f"icon-{size}.png")
-        if os.path.exists(dest) and os.path.getmtime(dest) >= os.path.getmtime(src):
-            continue
-        with Image.open(src) as img:
-            img = img.convert("RGB")
-            side = min(img.size)
-            left = (img.size[0] - side) // 2
-            img.crop((left, 0, left + side, side)).resize((size, size), Image.LANCZOS).save(dest)
+        for maskable, name in ((False, f"icon-{size}.png"), (True, f"icon-maskable-{size}.png")):
+            dest = os.path.join(out, name)
+            if os.path.exists(dest) and os.path.getmtime(dest) >= os.path.getmtime(recipe):
+                continue
+            app_icons.draw_icon(size, maskable).save(dest + ".tmp.png")
+            os.replace(dest + ".tmp.png", dest)
 
 
 def main():
@@ -193,7 +196,7 @@ def main():
             copy_if_changed(os.path.join(args.page, name), os.path.join(args.out, name))
     for name in APP_FILES:
         copy_if_changed(os.path.join(args.app, name), os.path.join(args.out, name))
-    make_icons(args.resources, args.out)
+    make_icons(args.out)
 
     # What the page may fetch, with sizes and content digests: the page lays out
     # its file tree from it, and the service worker keys its caches by it.
@@ -208,7 +211,7 @@ def main():
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
     shell = {"sw.js": hashlib.sha256(worker.encode()).hexdigest()[:16]}
-    for name in PAGE_FILES + APP_FILES + tuple(f"icon-{s}.png" for s in ICON_SIZES):
+    for name in PAGE_FILES + APP_FILES + ICON_FILES:
         if name != "sw.js":
             shell[name] = digest_file(os.path.join(args.out, name))[:16]
     build = hashlib.sha256(json.dumps([shell, files], sort_keys=True).encode()).hexdigest()[:16]

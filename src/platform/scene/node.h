@@ -142,6 +142,10 @@ class Node : public std::enable_shared_from_this<Node> {
     // that take touches answer true on their own.
     void setTouchTarget(bool target) { touchTarget_ = target; }
     virtual bool takesTouches() const { return touchTarget_; }
+    // The least world size of the node's touch area, about its centre (a
+    // character that stands for a whole cell); zero by default.
+    void setTouchSize(Size size) { touchSize_ = size; }
+    Size getTouchSize() const { return touchSize_; }
 
     // Draw-order traversal: children with z < 0, the node, the others.
     void visit(const std::function<void(Node&)>& fn);
@@ -182,6 +186,7 @@ class Node : public std::enable_shared_from_this<Node> {
     uint8_t opacity_ = 255;
     bool running_ = false;
     bool touchTarget_ = false;
+    Size touchSize_;
 };
 
 }  // namespace stage

@@ -6,9 +6,9 @@
 
 namespace stage {
 
-Rect grownToSide(Rect box, float side) {
-    float width = std::max(box.size.width, side);
-    float height = std::max(box.size.height, side);
+Rect grownTo(Rect box, Size least) {
+    float width = std::max(box.size.width, least.width);
+    float height = std::max(box.size.height, least.height);
     return Rect(box.midX() - width / 2, box.midY() - height / 2, width, height);
 }
 
@@ -18,6 +18,7 @@ float minimumTouchSide() {
 
 Rect touchArea(const Node& node) {
     Rect box = node.worldBoundingBox();
+    box = grownTo(box, node.getTouchSize());
     float side = minimumTouchSide();
     if (side <= 0) {
         return box;
@@ -29,7 +30,7 @@ Rect touchArea(const Node& node) {
             return box;
         }
     }
-    return grownToSide(box, side);
+    return grownTo(box, Size(side, side));
 }
 
 }  // namespace stage

@@ -5,14 +5,15 @@
 
 namespace stage {
 
-// `box` grown evenly about its centre until each side is at least `side`.
-Rect grownToSide(Rect box, float side);
+// `box` grown evenly about its centre until it is at least `least`.
+Rect grownTo(Rect box, Size least);
 
 // The director's least touch side (0 without a platform).
 float minimumTouchSide();
 
-// Where a touch on `node` counts, in world space: its box grown to the least
-// touch side, except inside a clipping view (rows keep their own boxes).
+// Where a touch on `node` counts, in world space: its box grown to its own
+// touch size and to the least touch side, except that rows of a clipping
+// view keep their own boxes.
 // Clipping ancestors are the caller's to apply.
 Rect touchArea(const Node& node);
 

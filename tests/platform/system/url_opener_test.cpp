@@ -98,6 +98,9 @@ TEST(UrlOpenerTest, PrivacyPagesJoinTheHostAndThePathWithOneSlash) {
         {"https://h.example/", "/html/a.html", "https://h.example/html/a.html"},
         {"https://h.example//", "html/a.html", "https://h.example/html/a.html"},
         {"https://h.example/sub", "/html/a.html", "https://h.example/sub/html/a.html"},
+        // No host: the site's own copy, beside the page.
+        {"", "/html/a.html", "html/a.html"},
+        {"/", "//html/a.html", "html/a.html"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(privacyPageUrl(c.base, c.path), c.url);
