@@ -17,6 +17,9 @@ const char* const kTypeIdKey = "game120_user_typeid";
 const char* const kTypeNameKey = "game120_user_typename";
 const Color3B kItemTextColor{115, 61, 35};
 const Vec2 kMiddle(0.5f, 0.5f);
+// A kind row's height in the list (drawn at half size): 56 design points,
+// over 44 pixels on a 390-pixel-wide phone and on a 360 x 640 one.
+constexpr float kKindRowHeight = 112;
 // The result item's labels, by tag.
 enum ItemLabel { kTitleLabel = 1, kAuthorLabel, kKindLabel };
 
@@ -98,7 +101,7 @@ void Game120SearchSence::buildKindList() {
     auto list = ListView::create();
     list->setDirection(ScrollView::Direction::Vertical);
     list->setBounceEnabled(false);
-    list->setContentSize(Size(330, 200));
+    list->setContentSize(Size(330, kKindRowHeight * 3.5f));
     list->setItemsMargin(0);
     list->setScrollBarPositionFromCorner(Vec2(7, 7));
     list->setAnchorPoint(Vec2(0.5f, 1));
@@ -130,6 +133,8 @@ void Game120SearchSence::fillKinds() {
 std::shared_ptr<Widget> Game120SearchSence::kindItem(const std::string& name) const {
     auto item = itemWithButton("game120_search_typelist_item.png",
                                "game120_search_typelist_item_light.png");
+    // At the list's half scale, a fingertip's height on a phone-wide window.
+    setRowHeight(item.get(), kKindRowHeight);
     addItemLabel(item.get(), name, 75, 0.03f, Color3B::black());
     return item;
 }

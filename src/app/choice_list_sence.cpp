@@ -47,7 +47,7 @@ void ChoiceListSence::selectedItemEvent(ListView* sender, ListView::EventType ty
 void ChoiceListSence::selectedItemEventScrollView(Widget*, ScrollView::EventType) {}
 
 void ChoiceListSence::onTouchEnded(Touch* touch, Event*) {
-    if (stage::touchArea(*backButton_).containsPoint(touch->getLocation())) {
+    if (stage::claimsTouch(*backButton_, touch->getLocation())) {
         keyback();
     }
 }

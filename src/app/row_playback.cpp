@@ -72,7 +72,7 @@ bool RowPlayback::touchRow(Vec2 point) {
 }
 
 bool RowPlayback::touchStartPause(Vec2 point) {
-    if (!button_.sprite || !stage::touchArea(*button_.sprite).containsPoint(point)) {
+    if (!button_.sprite || !stage::claimsTouch(*button_.sprite, point)) {
         return false;
     }
     GameUtil::playButtonEffect();

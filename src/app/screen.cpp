@@ -135,7 +135,7 @@ void Screen::markTouchTargets(std::initializer_list<Node*> nodes) {
 }
 
 bool Screen::hit(const Node* node) const {
-    return node && touchArea(*node).containsPoint(touchPoint_);
+    return node && claimsTouch(*node, touchPoint_);
 }
 
 std::string Screen::text(const std::string& key) const {

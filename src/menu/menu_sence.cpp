@@ -42,7 +42,7 @@ const TitleStart kTitleStarts[kTitleCount] = {
     {35, 180}, {65, 180}, {22, 163}, {50, 163}, {78, 163}};
 
 bool hits(const Node* node, Vec2 p) {
-    return node && touchArea(*node).containsPoint(p);
+    return node && claimsTouch(*node, p);
 }
 
 bool shownAndHits(const Node* node, Vec2 p) {

@@ -14,6 +14,17 @@ std::shared_ptr<Widget> itemWithButton(const std::string& normal, const std::str
     return item;
 }
 
+void setRowHeight(Widget* item, float height) {
+    Size size(item->getContentSize().width, height);
+    item->setContentSize(size);
+    for (const auto& child : item->getChildren()) {
+        if (auto* button = dynamic_cast<Button*>(child.get())) {
+            button->setButtonSize(size);
+            button->setPosition(Vec2(size.width / 2, size.height / 2));
+        }
+    }
+}
+
 Label* addItemLabel(Widget* item, const std::string& value, float fontSize, float xRatio,
                     Color3B color, int tag) {
     auto label = Label::createWithSystemFont(value, "Arial", fontSize);

@@ -12,6 +12,10 @@
 std::shared_ptr<stage::Widget> itemWithButton(const std::string& normal,
                                               const std::string& pressed);
 
+// An item of itemWithButton made `height` tall, its button stretched (nine
+// slices) to the item; labels added after it sit in the new middle.
+void setRowHeight(stage::Widget* item, float height);
+
 // A label at `xRatio` of the item's width and half its height, anchored at
 // its left middle, scale 0.5, in system font "Arial"; found again by `tag`.
 // The item owns the label, which lives as long as the item.

@@ -1,6 +1,7 @@
 #include "platform/ui/touch_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/platform.h"
 
@@ -31,6 +32,49 @@ Rect touchArea(const Node& node) {
         }
     }
     return grownTo(box, Size(side, side));
+}
+
+namespace {
+
+float distanceTo(const Rect& box, Vec2 p) {
+    float dx = std::max({box.minX() - p.x, 0.0f, p.x - box.maxX()});
+    float dy = std::max({box.minY() - p.y, 0.0f, p.y - box.maxY()});
+    return std::hypot(dx, dy);
+}
+
+// Whether a target other than `self` is nearer to `p` than `distance`.
+bool nearerTarget(const Node& n, const Node& self, Vec2 p, float distance) {
+    if (!n.isVisible()) {
+        return false;
+    }
+    // Scroll and list views take drags over all they hold, not taps.
+    if (&n != &self && n.takesTouches() && !n.clipsChildren() && touchArea(n).containsPoint(p) &&
+        distanceTo(n.worldBoundingBox(), p) < distance) {
+        return true;
+    }
+    for (const auto& child : n.getChildren()) {
+        if (nearerTarget(*child, self, p, distance)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool claimsTouch(const Node& node, Vec2 world) {
+    if (!touchArea(node).containsPoint(world)) {
+        return false;
+    }
+    float mine = distanceTo(node.worldBoundingBox(), world);
+    if (mine <= 0) {
+        return true;
+    }
+    const Node* root = &node;
+    while (root->getParent()) {
+        root = root->getParent();
+    }
+    return !nearerTarget(*root, node, world, mine);
 }
 
 }  // namespace stage

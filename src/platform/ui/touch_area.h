@@ -17,4 +17,10 @@ float minimumTouchSide();
 // Clipping ancestors are the caller's to apply.
 Rect touchArea(const Node& node);
 
+// True when a touch at `world` is `node`'s: inside its touch area, and no
+// other visible target of its scene lies nearer (by the distance from the
+// point to each one's own box). Grown areas overlap a neighbour's margin,
+// never its picture, and a point between two goes to the closer one.
+bool claimsTouch(const Node& node, Vec2 world);
+
 }  // namespace stage

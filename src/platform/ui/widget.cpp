@@ -45,7 +45,7 @@ bool Widget::hitTest(Vec2 world) const {
     Vec2 local = convertToNodeSpace(world);
     const Size& s = getContentSize();
     if ((local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) &&
-        !touchArea(*this).containsPoint(world)) {
+        !claimsTouch(*this, world)) {
         return false;
     }
     for (const Node* p = getParent(); p; p = p->getParent()) {
