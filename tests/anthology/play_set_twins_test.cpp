@@ -32,6 +32,20 @@ TEST_F(PlaySetTwinsTest, AncientPlayModeUsesItsOwnNamesAndReturnsToItsReader) {
     EXPECT_TRUE(waitForScreen("Game630DetailSence"));
 }
 
+TEST_F(PlaySetTwinsTest, AModesWordsChooseItAsItsCircleDoes) {
+    startToMenu();
+    settings().setIntegerForKey("game630_user_selected_play_type", 0);
+    platform().director().replaceScene(Game630PlaySetSence::createScene(5));
+    ASSERT_TRUE(waitForScreen("Game630PlaySetSence"));
+    auto* group = firstOf<stage::RadioButtonGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getSelectedButtonIndex(), 0);
+    ASSERT_TRUE(session().tapNode("单首循环"));
+    EXPECT_EQ(group->getSelectedButtonIndex(), 1);
+    ASSERT_TRUE(session().tapNode("game630_playset_btn_ok.png"));
+    EXPECT_EQ(settings().getIntegerForKey("game630_user_selected_play_type"), 1);
+}
+
 TEST_F(PlaySetTwinsTest, AncientSliderUsesItsOwnPictures) {
     start();
     auto slider = Game630SliderEx::create();

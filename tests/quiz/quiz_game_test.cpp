@@ -650,4 +650,22 @@ TEST_F(QuizGameTest, AWindowOfAnotherShapeScalesTheGridWithIt) {
     EXPECT_TRUE(quiz()->isResultShown());
 }
 
+TEST_F(QuizGameTest, OnASmallPhoneACharacterPicksUpAnywhereInItsCellSizedSquare) {
+    start(fixtureDir(), kEpoch, 360, 640);
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    openQuiz(1);
+    const int slot = movableSlotOf(quiz()->answers().at(1));
+    ASSERT_NE(slot, 0);
+    Label* piece = quiz()->looseCharacter(slot);
+    const Rect ink = piece->worldBoundingBox();
+    const Rect cell = quiz()->cellPicture(1)->worldBoundingBox();
+    // Begun 14 pixels right of the centre: off the glyph, inside the square.
+    ASSERT_LT(ink.size.width / 2, 14);
+    ASSERT_GT(cell.size.width / 2, 14);
+    const Vec2 from(ink.midX() + 14, ink.midY());
+    drag(from, centre(quiz()->cellPicture(1)));
+    EXPECT_EQ(count("effect", "game401_answer_right.mp3"), 1);
+    EXPECT_NEAR(centre(piece).x, cell.midX(), 0.5f);
+}
+
 }  // namespace
