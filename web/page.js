@@ -72,9 +72,12 @@
   }
   // A clip is a poem's or a row's recitation; the other sounds are music and effects.
   const isClip = (path) => path.endsWith(".mp3") && (path.includes("/") || path.includes("_shi_"));
-  function cannotFetch(path, why) {
-    if (isClip(path)) notice("clip", "录音需要网络", `resource "${path}" could not be fetched (${why})`);
-    else notice("network", "没有网络，有些内容暂时打不开", `resource "${path}" could not be fetched (${why})`);
+  // `offline`: no answer at all; otherwise the server lacks the file.
+  function cannotFetch(path, why, offline) {
+    const detail = `resource "${path}" could not be fetched (${why})`;
+    if (isClip(path)) notice("clip", "录音需要网络", detail);
+    else if (offline) notice("network", "没有网络，有些内容暂时打不开", detail);
+    else notice("missing", "网站缺少一些内容，暂时打不开", detail);
   }
 
   let assets = null;
@@ -105,11 +108,11 @@
     try {
       xhr.send();
     } catch (e) {
-      cannotFetch(path, e.message);
+      cannotFetch(path, e.message, true);
       return new Uint8Array(0);
     }
     if (xhr.status !== 200) {
-      cannotFetch(path, `HTTP ${xhr.status || "no answer"}`);
+      cannotFetch(path, `HTTP ${xhr.status || "no answer"}`, !xhr.status);
       return new Uint8Array(0);
     }
     const text = xhr.responseText;
@@ -527,8 +530,12 @@
     },
   };
 
-  if ("serviceWorker" in navigator && params.get("sw") !== "0") {
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("velmora: no offline copy (" + e.message + ")"));
+  // Registered once the list is here: the worker's copy of it (and of the
+  // page) is then a revalidation, not a second download.
+  function registerWorker() {
+    if ("serviceWorker" in navigator && params.get("sw") !== "0") {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("velmora: no offline copy (" + e.message + ")"));
+    }
   }
   fetch("assets.json")
     .then((r) => {
@@ -537,6 +544,7 @@
     })
     .then((manifest) => {
       assets = manifest;
+      registerWorker();
       if (!self.crossOriginIsolated) {
         throw new Error("this page needs cross-origin isolation (serve it with tools/web/serve.mjs)");
       }

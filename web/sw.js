@@ -32,7 +32,7 @@ self.addEventListener("install", (event) => {
 
 async function installShell() {
   const cache = await caches.open(SHELL);
-  const listed = await fetch(new Request(scoped("assets.json"), { cache: "reload" }));
+  const listed = await fetch(new Request(scoped("assets.json"), { cache: "no-cache" }));
   const manifest = await listed.clone().json();
   if (manifest.build !== BUILD) throw new Error("the site changed while this build was installed");
   // The app's files by the digest the page asked for them with: the first

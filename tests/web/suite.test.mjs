@@ -67,9 +67,12 @@ describe("module roads through window.velmora", () => {
       assert.ok(audio(Object.values(d).pop(), "clip", "play").some((e) => /^gushici\//.test(e.file)), "the poem is recited");
     },
   };
+  // The roads touch by percent of a window of the design's shape, as the
+  // binary runs them; a taller phone frames the design (see "the phone in the hand").
+  const ROAD = { ...PHONE, viewport: { width: 480, height: 800 } };
   for (const [script, check] of Object.entries(roads)) {
     test(script, async () => {
-      await withApp(browser, site.url, async (page) => {
+      await withApp(browser, site.url, ROAD, async (page) => {
         check(await runRoad(page, script));
         assert.deepEqual(page.errors, []);
       });
@@ -194,7 +197,7 @@ describe("stored data and the offline copy", () => {
 });
 
 describe("trouble in the browser", () => {
-  test("a picture the server lacks and a blocked storage: a notice each, the app goes on", async () => {
+  test("a picture the server lacks and a blocked storage: a Chinese line each, the detail in the console, the app goes on", async () => {
     // The page's own requests, not the offline copy's, so the route sees them.
     const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
     await context.addInitScript(() => {
@@ -204,17 +207,31 @@ describe("trouble in the browser", () => {
         },
       });
     });
+    // Every line the notice box shows, however briefly.
+    await context.addInitScript(() => {
+      window.shownNotices = [];
+      addEventListener("DOMContentLoaded", () => {
+        const box = document.getElementById("notice");
+        new MutationObserver(() => {
+          for (const line of box.children) {
+            if (!window.shownNotices.includes(line.textContent)) window.shownNotices.push(line.textContent);
+          }
+        }).observe(box, { childList: true, subtree: true });
+      });
+    });
     await context.route(/\/res\/gatebg_3\.png/, (route) => route.fulfill({ status: 404 }));
     const page = await context.newPage();
+    const warnings = [];
+    page.on("console", (m) => m.type() === "warning" && warnings.push(m.text()));
     try {
       await page.goto(site.url);
       await started(page);
       await run(page, TO_GATE);
       assert.equal((await dump(page)).screen, "GateSence");
-      const notice = await page.textContent("#notice");
-      assert.match(notice, /resource "gatebg_3\.png" could not be fetched \(HTTP 404\)/);
-      assert.match(notice, /does not let Velmora store its data/);
-      assert.equal(notice.split(" · ").length, 2, notice);
+      assert.deepEqual(await page.evaluate(() => window.shownNotices),
+                       ["这个浏览器不让保存，学习记录不会留下", "网站缺少一些内容，暂时打不开"]);
+      assert.ok(warnings.some((w) => /resource "gatebg_3\.png" could not be fetched \(HTTP 404\)/.test(w)), warnings.join("\n"));
+      assert.ok(warnings.some((w) => /does not let Velmora store its data/.test(w)));
     } finally {
       await context.close();
     }

@@ -61,6 +61,13 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
         }
       }
       headers["Vary"] = "Accept-Encoding";
+      // A revalidation (the service worker's copy of the page) costs no second download.
+      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${send === file ? "" : "-gz"}"`;
+      headers["ETag"] = tag;
+      if (req.headers["if-none-match"] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       headers["Content-Length"] = size;
       res.writeHead(200, headers);
       if (req.method === "HEAD") res.end();
