@@ -15,9 +15,9 @@
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
-#include "platform/ui/touch_area.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/url_opener.h"
+#include "platform/ui/touch_area.h"
 
 using namespace stage;
 
@@ -75,10 +75,10 @@ bool MenuSence::init() {
 
     accordAppUseTimeShowYszc();
 
-    markTouchTargets({exitButton_, yszcButton1_, yszcButton2_, feedbackButton_,
-                      delAccountButton_, updateAccountButton_, reviewButton_, startButton_,
-                      firstAgreeButton_, firstRefuseButton_, policyLink_, agreementLink_,
-                      secondAgreeButton_, secondExitButton_});
+    markTouchTargets({exitButton_, yszcButton1_, yszcButton2_, feedbackButton_, delAccountButton_,
+                      updateAccountButton_, reviewButton_, startButton_, firstAgreeButton_,
+                      firstRefuseButton_, policyLink_, agreementLink_, secondAgreeButton_,
+                      secondExitButton_});
     registerListeners();
     schedulePeriodic(kFireworkInterval);
     return true;

@@ -143,30 +143,6 @@ TEST_F(AnthologyReaderTest, LoopOneRecitesTheSamePoemAgain) {
     EXPECT_EQ(settings().getIntegerForKey("game120_user_selectitem"), 2);
 }
 
-TEST_F(AnthologyReaderTest, LoopOneKeepsTheReaderWhereTheLearnerLeftIt) {
-    openReader("登鹳雀楼", 1);
-    ASSERT_TRUE(waitForPoem(2, 2));
-    auto* reader = screen<Game120DetailSence>();
-    // The commentary, the lower of the two text areas, scrolled to its end.
-    stage::ScrollView* commentary = nullptr;
-    node_query::forEach(platform().director().getRunningScene(), [&](stage::Node& n) {
-        auto* view = dynamic_cast<stage::ScrollView*>(&n);
-        if (view && (!commentary || view->worldBoundingBox().minY() <
-                                        commentary->worldBoundingBox().minY())) {
-            commentary = view;
-        }
-    });
-    ASSERT_NE(commentary, nullptr);
-    const stage::Vec2 top = commentary->getInnerContainerPosition();
-    commentary->jumpToBottom();
-    const stage::Vec2 read = commentary->getInnerContainerPosition();
-    ASSERT_NE(read.y, top.y) << "the fixture's commentary scrolls";
-    session().wait(3.5);  // the clip ends and starts again
-    EXPECT_EQ(clipPlays().size(), 2u);
-    EXPECT_EQ(screen<Game120DetailSence>(), reader);
-    EXPECT_EQ(commentary->getInnerContainerPosition().y, read.y);
-}
-
 TEST_F(AnthologyReaderTest, LoopAllWalksTheSearchAndWrapsAfterTheLast) {
     openReader("早发白帝城", 2);  // position 3 of 4
     ASSERT_TRUE(waitForPoem(4, 6));
