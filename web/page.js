@@ -427,6 +427,40 @@
     channel.port1.onmessage = () => markOffline();
     navigator.serviceWorker.controller.postMessage({ velmora: "fill", urls: paths.map(resourceUrl) }, [channel.port2]);
   }
+  // ---- every recitation clip into the offline copy, on request ("离线录音"
+  // on the review screen; the app asks through Module.velmoraClips).
+  const KEPT_CLIPS = "velmora-clips-kept";
+  let clipShare = -1; // 1 once kept for this build (see the start below)
+  let keeping = false;
+  function clipPaths() {
+    return Object.keys(assets.files).filter(isClip);
+  }
+  function keepAllClips() {
+    if (keeping || clipShare >= 1 || !("serviceWorker" in navigator)) return;
+    keeping = true;
+    clipShare = 0;
+    navigator.serviceWorker.ready.then((registration) => {
+      const worker = navigator.serviceWorker.controller || registration.active;
+      const channel = new MessageChannel();
+      channel.port1.onmessage = ({ data }) => {
+        if (!data || !data.of) return;
+        clipShare = Math.min(data.kept / data.of, data.done ? 1 : 0.999);
+        if (!data.done) return;
+        keeping = false;
+        if (data.kept === data.of) {
+          try {
+            localStorage.setItem(KEPT_CLIPS, assets.build);
+          } catch (e) {}
+        } else {
+          // Some could not be had: offered again, and the learner told.
+          clipShare = -1;
+          notice("clip", "录音需要网络", `${data.of - data.kept} of ${data.of} clips could not be kept offline`);
+        }
+      };
+      worker.postMessage({ velmora: "fill", progress: true, urls: clipPaths().map(resourceUrl) }, [channel.port2]);
+    });
+  }
+
   function whenControlled() {
     if (!("serviceWorker" in navigator)) return;
     if (navigator.serviceWorker.controller) setTimeout(fillCache, 1000);
@@ -519,6 +553,11 @@
       closed.querySelector("button").addEventListener("click", () => location.reload());
       document.body.appendChild(closed);
     },
+    velmoraClips: {
+      bytes: () => clipPaths().reduce((sum, p) => sum + assets.files[p][0], 0),
+      keepAll: keepAllClips,
+      progress: () => clipShare,
+    },
     velmoraTyping(on) {
       if (on) {
         keyboard.value = "";
@@ -544,6 +583,9 @@
     })
     .then((manifest) => {
       assets = manifest;
+      try {
+        if (localStorage.getItem(KEPT_CLIPS) === assets.build) clipShare = 1;
+      } catch (e) {}
       registerWorker();
       if (!self.crossOriginIsolated) {
         throw new Error("this page needs cross-origin isolation (serve it with tools/web/serve.mjs)");

@@ -12,6 +12,7 @@
 #include "platform/media/audio_log.h"
 #include "platform/scene/director.h"
 #include "platform/scene/scheduler.h"
+#include "platform/system/clip_keeper.h"
 #include "platform/system/journal.h"
 #include "platform/system/native_bridge.h"
 
@@ -69,6 +70,10 @@ class Platform {
     NativeBridge& bridge() { return bridge_; }
     // The host side of the bridge on the desktop, installed at start.
     DesktopHost& desktopHost() { return *desktopHost_; }
+    // The host's keeper of recitation clips for offline use, or null (the
+    // desktop has none). The platform owns it from here on.
+    void setClipKeeper(std::unique_ptr<ClipKeeper> keeper) { clipKeeper_ = std::move(keeper); }
+    ClipKeeper* clipKeeper() { return clipKeeper_.get(); }
 
     // Virtual seconds since start.
     double now() const { return now_; }
@@ -85,6 +90,7 @@ class Platform {
     bool checkDataFolder();
 
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<ClipKeeper> clipKeeper_;
     PlatformOptions options_;
     double now_ = 0;
     double realStart_ = 0;

@@ -10,6 +10,7 @@
 #include "reader/unknown_author.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"
+#include "review/offline_clips_panel.h"
 #include "timed/timed_levels.h"
 
 using namespace stage;
@@ -42,6 +43,16 @@ bool ReviewSence::init() {
     addSection({"review_due", &lists_.due, 74, 62, 150});
     addSection({"review_favourites", &lists_.favourites, 50.5f, 41, 120});
     addSection({"review_learned", &lists_.learned, 31.5f, 22.5f, 120});
+    // In the browser: every recitation clip into the offline copy, on request.
+    if (ClipKeeper* keeper = Platform::get().clipKeeper()) {
+        auto panel = OfflineClipsPanel::create(
+            *keeper,
+            {text("offline_clips"), text("offline_clips_busy"), text("offline_clips_done")},
+            Size(260, 72));
+        panel->setPosition(at(64, 7));
+        applyScale(panel.get(), 1);
+        add(std::move(panel), 1);
+    }
     registerListeners();
     schedulePeriodic(kPeriod);
     return true;

@@ -191,4 +191,49 @@ TEST_F(ReviewSenceTest, TheMenuSealOpensItAndBackLeadsToTheMenu) {
     EXPECT_TRUE(waitForScreen("MenuSence"));
 }
 
+// A host's clip keeper as the page's: a size, a start, a share kept.
+class FakeKeeper : public ClipKeeper {
+  public:
+    explicit FakeKeeper(int* asked) : asked_(asked) {}
+    double totalBytes() const override { return 67.86e6; }
+    void keepAll() override {
+        ++*asked_;
+        share = 0;
+    }
+    float progress() const override { return share; }
+    float share = -1;
+
+  private:
+    int* asked_;
+};
+
+TEST_F(ReviewSenceTest, WithAClipKeeperItOffersTheRecitationsOfflineAndShowsHowFarItHasCome) {
+    start(fixtureDir(), kEpoch);
+    settings().setIntegerForKey("appUseTime_new", 1);
+    int asked = 0;
+    auto keeper = std::make_unique<FakeKeeper>(&asked);
+    FakeKeeper* fake = keeper.get();
+    platform().setClipKeeper(std::move(keeper));
+    ASSERT_TRUE(waitForScreen("MenuSence"));
+    director().replaceScene(sceneFor(Route::Review), TransitionKind::Fade, 1.0f);
+    session().frame();
+    ASSERT_TRUE(waitForScreen("ReviewSence"));
+    EXPECT_TRUE(shows("离线录音（68 MB）"));
+    ASSERT_TRUE(session().tapNode("离线录音（68 MB）"));
+    EXPECT_EQ(asked, 1);
+    fake->share = 0.42f;
+    session().wait(0.3);
+    EXPECT_TRUE(shows("正在保存录音 42%"));
+    fake->share = 1;
+    session().wait(0.3);
+    EXPECT_TRUE(shows("录音已保存，离线也能听"));
+}
+
+TEST_F(ReviewSenceTest, WithoutAClipKeeperThereIsNoOfflineChoice) {
+    openReview(kEpoch);
+    for (const std::string& text : labels()) {
+        EXPECT_EQ(text.find("离线"), std::string::npos) << text;
+    }
+}
+
 }  // namespace

@@ -142,6 +142,53 @@ describe("offline, in the reader", () => {
   });
 });
 
+describe("离线录音", () => {
+  test("takes every recitation clip into the offline copy; offline, every clip is there and a reader recites", async () => {
+    await withApp(browser, site.url, async (page, context) => {
+      await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "wait 1", "tapnode menu_review.png", "wait 1.5"]);
+      await page.evaluate(() => window.velmora.offlineReady);
+      let d = await dump(page);
+      const offer = d.nodes.find((n) => n.onscreen && /^离线录音（\d+ MB）$/.test(n.text || ""));
+      assert.ok(offer, "the review screen offers the clips with their size");
+      const clips = await page.evaluate(() => Module.velmoraClips.bytes());
+      assert.equal(offer.text, `离线录音（${Math.round(clips / 1e6)} MB）`);
+      await run(page, [`tapnode ${offer.text}`, "wait 0.5"]);
+      d = await dump(page);
+      assert.ok(shown(d, "game120_sliderProgress.png") || d.nodes.some((n) => /^正在保存录音 \d+%$/.test(n.text || "")), "it shows how far it has come");
+      await page.waitForFunction(() => Module.velmoraClips.progress() >= 1, null, { timeout: 240000, polling: 500 });
+      await run(page, ["wait 0.5"]);
+      assert.ok(shown(await dump(page), "录音已保存，离线也能听"));
+      await page.evaluate(() => window.velmora.persist());
+
+      await context.setOffline(true);
+      await page.reload();
+      await started(page);
+      // Every clip the readers, the study mode and the trainer play, from the offline copy.
+      const missing = await page.evaluate(async () => {
+        const assets = await (await fetch("assets.json")).json();
+        const paths = Object.keys(assets.files).filter((p) => p.endsWith(".mp3") && (p.includes("/") || p.includes("_shi_")));
+        const lost = [];
+        for (const p of paths) {
+          const url = "res/" + p.split("/").map(encodeURIComponent).join("/") + "?v=" + assets.files[p][1];
+          const r = await fetch(url).catch(() => null);
+          if (!r || !r.ok || (await r.arrayBuffer()).byteLength !== assets.files[p][0]) lost.push(p);
+        }
+        return { lost, count: paths.length };
+      });
+      assert.ok(missing.count > 900, `${missing.count} clips`);
+      assert.deepEqual(missing.lost, []);
+      await run(page, ["wait 3", "tapnode btn_start1.png", "wait 1.5", "tapnode gatebg_1.png", "wait 1.5",
+                       "tapnode game120_search_list_itembg.png", "wait 2"]);
+      d = await dump(page);
+      assert.equal(d.screen, "Game120DetailSence");
+      assert.ok(shown(d, "game120_detail_btn_pause.png"), "reciting");
+      assert.ok(d.nodes.some((n) => n.type === "Label" && /\d\d:\d\d \/ \d\d:\d\d/.test(n.text || "")), "a time line");
+      assert.equal(await noticeText(page), "", "no notice");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
 // Walks the gate, both readers (with the kind list open) and the quiz, and
 // gives every dump on the way.
 async function walk(page) {

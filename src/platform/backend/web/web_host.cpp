@@ -5,8 +5,10 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "platform/backend/web/web_clip_keeper.h"
 #include "platform/base/utf8.h"
 #include "platform/event/text_input.h"
 #include "platform/platform.h"
@@ -75,6 +77,7 @@ bool openTab(const std::string&, const std::vector<std::string>& args) {
 WebHost::WebHost(Platform& platform) : platform_(platform) {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, visibilityChanged);
     UrlOpener::setDefaultLauncher(&openTab);
+    platform_.setClipKeeper(std::make_unique<WebClipKeeper>());
 }
 
 WebHost::~WebHost() {
