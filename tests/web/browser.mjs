@@ -11,7 +11,7 @@ export const SITE = process.env.VELMORA_WEB_SITE || path.join(here, "../../build
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // Nothing reaches past this machine: no updates, sync, QUIC or first-run pages.
-const FLAGS = ["--no-first-run", "--disable-background-networking", "--disable-component-update",
+export const CHROMIUM_FLAGS = ["--no-first-run", "--disable-background-networking", "--disable-component-update",
                "--disable-sync", "--disable-quic"];
 
 export async function startSite() {
@@ -25,7 +25,7 @@ export async function startSite() {
 // VELMORA_CHROMIUM_ARGS adds switches, e.g. to compare the figures of tools/web/measure.mjs.
 export function launchBrowser() {
   const extra = (process.env.VELMORA_CHROMIUM_ARGS || "").split(/\s+/).filter(Boolean);
-  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: [...FLAGS, ...extra] });
+  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: [...CHROMIUM_FLAGS, ...extra] });
 }
 
 // A page of a fresh context (its own storage) with the app started.

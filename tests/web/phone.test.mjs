@@ -4,9 +4,13 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
-  PHONE, TO_GATE, chooseModule, dump, launchBrowser, run, shown, startSite, started, touch, withApp,
+  CHROMIUM_FLAGS, PHONE, TO_GATE, chooseModule, dump, launchBrowser, run, shown, startSite, started, touch, withApp,
 } from "./browser.mjs";
 import { readPng } from "./png.mjs";
+import { chromium } from "playwright-core";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
 
 const SMALL = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const LEAST = 44;
@@ -142,9 +146,41 @@ describe("offline, in the reader", () => {
   });
 });
 
+describe("the phone's keyboard", () => {
+  test("a tap on 搜索 ends the typing: the text field lets the focus go and the results show", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await run(page, [...TO_GATE, "tapnode gatebg_1.png", "wait 1.5"]);
+      let d = await dump(page);
+      const field = d.nodes.filter((n) => n.type === "EditBox" && n.onscreen)[1];
+      const [x0, y0, x1, y1] = field.box;
+      await page.touchscreen.tap((x0 + x1) / 2, d.window[1] - (y0 + y1) / 2);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "keyboard");
+      await page.keyboard.insertText("静夜思");
+      await run(page, ["wait 0.1"]);
+      await touch(page, "game120_search_btn.png");
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id !== "keyboard", null, { timeout: 5000 });
+      d = await dump(page);
+      assert.ok(d.nodes.some((n) => n.type === "EditBox" && n.text === "静夜思"), "the typed title stays in its field");
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
 describe("离线录音", () => {
+  // A profile on disk, as a phone's browser keeps: a private context holds
+  // its offline copy in memory, and past some 90 MB there Chromium answers
+  // the page's synchronous reads no more.
   test("takes every recitation clip into the offline copy; offline, every clip is there and a reader recites", async () => {
-    await withApp(browser, site.url, async (page, context) => {
+    const profile = mkdtempSync(path.join(tmpdir(), "velmora-profile-"));
+    const context = await chromium.launchPersistentContext(profile, {
+      ...PHONE, executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: CHROMIUM_FLAGS });
+    const page = context.pages()[0] || (await context.newPage());
+    page.errors = [];
+    page.on("pageerror", (e) => page.errors.push(e.message));
+    try {
+      await page.goto(site.url);
+      await started(page);
+      {
       await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "wait 1", "tapnode menu_review.png", "wait 1.5"]);
       await page.evaluate(() => window.velmora.offlineReady);
       let d = await dump(page);
@@ -185,7 +221,11 @@ describe("离线录音", () => {
       assert.ok(d.nodes.some((n) => n.type === "Label" && /\d\d:\d\d \/ \d\d:\d\d/.test(n.text || "")), "a time line");
       assert.equal(await noticeText(page), "", "no notice");
       assert.deepEqual(page.errors, []);
-    });
+      }
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
   });
 });
 
