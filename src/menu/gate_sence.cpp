@@ -1,5 +1,7 @@
 #include "menu/gate_sence.h"
 
+#include <algorithm>
+
 #include "app/game_util.h"
 #include "app/loading_sence.h"
 #include "app/navigator.h"
@@ -51,6 +53,9 @@ void GateSence::addModuleList() {
     list_->setDataSource(
         LoadingSence::objNum, itemSize,
         [this](ssize_t index, std::shared_ptr<Widget>) { return moduleItem(int(index) + 1); });
+    // Room at both ends: the first and the last module come to the middle
+    // as the others do, not left at an edge with a neighbour half shown.
+    list_->setEdgePadding(std::max(0.f, (list_->getContentSize().width - itemSize.width) / 2));
     list_->doLayout();
     centreItem(itemNo);
 }

@@ -160,13 +160,16 @@ class SkippedFramesTest : public AppFixture {
     int frames_ = 0, skipped_ = 0, failures_ = 0;
 };
 
-// From a module's first screen back to the gate, and on to the next module.
+// From a module's first screen back to the gate, and half a card on, held
+// still before the lift, so that the next module is in view.
 const std::string kBackToGateAndOn = R"(key 6
 wait 1.5
 key 6
 wait 1.5
-down 90 45
+down 80 45
+move 65 45
 move 50 45
+wait 0.5
 up 50 45
 wait 1.5
 )";
@@ -209,6 +212,12 @@ key 6
 wait 1.5
 key 6
 wait 1.5
+down 80 45
+move 65 45
+move 50 45
+wait 0.5
+up 50 45
+wait 1
 tapnode gatebg_2.png
 wait 1.5
 down 80 50
@@ -220,16 +229,7 @@ tap 25 45
 wait 3
 tap 50 50
 wait 3
-)" + kBackToGateAndOn + R"(down 10 45
-move 30 45
-wait 0.5
-move 50 45
-wait 0.5
-move 70 45
-wait 0.5
-up 70 45
-wait 1.5
-tapnode gatebg_3.png
+)" + kBackToGateAndOn + R"(tapnode gatebg_3.png
 wait 1.5
 tapnode game590_gate_open.png
 wait 3

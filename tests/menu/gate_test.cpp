@@ -61,10 +61,8 @@ TEST_F(GateTest, ListShowsTheFiveModulesCentredOnTheStoredOne) {
         EXPECT_EQ(list()->getDirection(), ScrollView::Direction::Horizontal);
         EXPECT_TRUE(list()->isBounceEnabled());
         EXPECT_EQ(centredItem(), stored == 0 ? 0 : stored - 1);
-        // The end items cannot come to the middle: the list rests at that end.
-        if (stored >= 2 && stored <= 4) {
-            EXPECT_LT(offCentre(stored - 1), 1);
-        }
+        // Every module comes to the middle, the first and the last as well.
+        EXPECT_LT(offCentre(centredItem()), 1);
         // The centred picture is the module's own.
         int n = centredItem() + 1;
         EXPECT_TRUE(session().findTouchableNode("gatebg_" + std::to_string(n) + ".png"));
