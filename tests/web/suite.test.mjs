@@ -148,7 +148,7 @@ describe("the phone in the hand", () => {
 describe("stored data and the offline copy", () => {
   test("a reload keeps the consent and the stored module; offline the app still starts", async () => {
     await withApp(browser, site.url, async (page, context) => {
-      await run(page, [...TO_GATE, "tapnode gatebg_2.png", "wait 1.5"]);
+      await toModule(page, 2);
       const before = (await dump(page)).settings;
       assert.equal(before.savedItemNo, 2);
       await page.evaluate(() => window.velmora.persist());
