@@ -75,8 +75,9 @@ ReviewLists readReviewLists(LearningRecord& record, PoemCatalogue& catalogue, in
         }
     }
     auto byDue = [](const PoemProgress* a, const PoemProgress* b) {
-        return a->schedule.dueDay != b->schedule.dueDay ? a->schedule.dueDay < b->schedule.dueDay
-                                                        : a->poem < b->poem;
+        return a->schedule.dueDay() != b->schedule.dueDay()
+                   ? a->schedule.dueDay() < b->schedule.dueDay()
+                   : a->poem < b->poem;
     };
     std::stable_sort(due.begin(), due.end(), byDue);
     std::stable_sort(learned.begin(), learned.end(), byDue);
