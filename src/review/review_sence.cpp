@@ -33,6 +33,8 @@ const ReviewRow* rowOf(const std::vector<ReviewRow>& rows, const PoemRef& poem) 
 
 }  // namespace
 
+bool ReviewSence::roundStepOpened_ = false;
+
 std::shared_ptr<Scene> ReviewSence::createScene() {
     return buildScene<ReviewSence>();
 }
@@ -44,10 +46,12 @@ bool ReviewSence::init() {
     addBackground("review_bg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 7, 1);
     readRecord();
-    const bool walking = settleRound();
-    if (walking) {
+    const bool passed = settleRound();
+    if (passed) {
         readRecord();
     }
+    const bool walking = passed && roundStepOpened_;
+    roundStepOpened_ = false;
     top_ = kPageTop;
     addStartButton();
     addRoundLine();
@@ -149,6 +153,7 @@ void ReviewSence::openRoundStep() {
     applyScale(label.get(), 0.5f);
     scene->addChild(std::move(label), kOverEverything);
     leaving_ = true;
+    roundStepOpened_ = true;
     Platform::get().director().replaceScene(std::move(scene), TransitionKind::Fade, 1.0f);
 }
 

@@ -71,6 +71,10 @@ class ReviewSence : public Screen {
     void showCalendar();
     void closeCalendar();
 
+    // A step of the round was opened in this run: coming back, the round goes
+    // on by itself (after a restart it waits for the button).
+    static bool roundStepOpened_;
+
     ResourcesDbSqliteManager db_;
     ReviewLists lists_;
     LearningDays days_{{}};
