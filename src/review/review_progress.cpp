@@ -52,6 +52,11 @@ void ReviewSence::addWeekChart() {
     const float captionY = take(22);
     addLabel(text("review_chart"), "Arial", kLineFontSize - 4, 50, captionY, 0.5f)
         ->setTextColor(kInk);
+    if (std::all_of(weeks_.begin(), weeks_.end(), [](int n) { return n == 0; })) {
+        addLabel(text("review_chart_empty"), "Arial", kLineFontSize, 50, take(kLineHeight), 0.5f)
+            ->setTextColor(kHintColour);
+        return;
+    }
     constexpr float kBarsHeight = 44;
     const float barsTop = top_;
     take(kBarsHeight);
