@@ -89,6 +89,9 @@ TEST_F(DailyReviewRoadTest, TheDaysRoundWalksTheDuePoemsAndReturnsWithTheCountAt
     const int day = calendar_day::today();
     theRecord().record(kStork, Collection::Quiz, EventKind::Solved, 0, day);
     theRecord().record(kBaidi, Collection::Quiz, EventKind::Solved, 0, day);
+    // A poem the content no longer holds stays in the record, out of the round.
+    const PoemRef gone{Collection::Anthology, 999};
+    theRecord().record(gone, Collection::Anthology, EventKind::Heard, 0, day);
 
     ASSERT_NE(openReview(kEpoch + 3 * kDay + 3600), nullptr);
     EXPECT_TRUE(shows("今日复习 2 首"));
@@ -109,6 +112,7 @@ TEST_F(DailyReviewRoadTest, TheDaysRoundWalksTheDuePoemsAndReturnsWithTheCountAt
     EXPECT_TRUE(shows("今天没有要复习的诗，学过的诗到了该复习的日子会出现在这里"));
     EXPECT_EQ(theRecord().progress(kStork)->schedule.card.reps, 2);
     EXPECT_EQ(theRecord().progress(kBaidi)->schedule.card.reps, 2);
+    EXPECT_TRUE(theRecord().progress(gone)) << "kept in the record";
 
     // Started again the same day, nothing is due: the button opens nothing.
     ASSERT_TRUE(session().tapNode("btn_review_start.png"));
