@@ -1,9 +1,10 @@
 #include "record/schedule.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <locale>
 #include <optional>
+#include <sstream>
 
 namespace schedule {
 
@@ -30,10 +31,11 @@ std::optional<fsrs::Rating> ratingOf(const ReviewState& s, EventKind kind, int d
 }  // namespace
 
 double retentionFrom(const std::string& text) {
-    double value = fsrs::kDefaultRetention;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+    // A decimal point whatever the user's locale.
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) {
         return fsrs::kDefaultRetention;
     }
     return std::clamp(value, kMinRetention, kMaxRetention);
