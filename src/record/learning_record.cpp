@@ -37,13 +37,16 @@ CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, detail);
 CREATE TABLE IF NOT EXISTS daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
 )";
 
-// Version 2: FSRS's memory of each poem. The schedule is computed anew from
-// the events (see replaySchedules), so a record of the old schedule opens
-// with FSRS dates. The old "ease" column stays, unused.
+// Version 2: FSRS's memory of each poem, the day it was first learned, and
+// the days on which a poem was learned or reviewed (the days in a row). They
+// are computed anew from the events (see replaySchedules), so a record of the
+// old schedule opens with FSRS dates. The old "ease" column stays, unused.
 const char* const kSchemaV2 = R"(
 ALTER TABLE poems ADD COLUMN stability REAL NOT NULL DEFAULT 0;
 ALTER TABLE poems ADD COLUMN difficulty REAL NOT NULL DEFAULT 0;
+ALTER TABLE poems ADD COLUMN learned_on INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX IF NOT EXISTS events_by_poem ON events(poem, day);
+CREATE TABLE IF NOT EXISTS learning_days(day INTEGER PRIMARY KEY);
 )";
 
 // Migrations[v] brings a record of version v to v + 1.
@@ -52,7 +55,7 @@ constexpr int kFsrsVersion = 2;
 
 const char* const kPoemColumns =
     "key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, stability, "
-    "difficulty, interval, due_day, last_day";
+    "difficulty, interval, due_day, last_day, learned_on";
 
 int intColumn(sqlite3_stmt* s, int i) {
     return sqlite3_column_int(s, i);
@@ -86,6 +89,7 @@ PoemProgress progressFrom(sqlite3_stmt* s, const PoemRef& poem) {
     card.scheduledDays = intColumn(s, 11);
     card.dueDay = intColumn(s, 12);
     card.lastDay = intColumn(s, 13);
+    p.learnedOn = intColumn(s, 14);
     return p;
 }
 
@@ -129,7 +133,7 @@ void LearningRecord::close() {
         sqlite3_finalize(s);
     }
     statements_.clear();
-    readPoem_ = writePoem_ = addEvent_ = findEvent_ = nullptr;
+    readPoem_ = writePoem_ = addEvent_ = findEvent_ = addLearningDay_ = nullptr;
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -185,13 +189,14 @@ bool LearningRecord::openExisting() {
     readPoem_ =
         prepare((std::string("SELECT ") + kPoemColumns + " FROM poems WHERE key = ?").c_str());
     writePoem_ = prepare((std::string("INSERT OR REPLACE INTO poems(") + kPoemColumns +
-                          ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                          ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                              .c_str());
     addEvent_ = prepare("INSERT INTO events(poem, place, kind, detail, day) VALUES(?, ?, ?, ?, ?)");
     findEvent_ = prepare(
         "SELECT 1 FROM events WHERE poem = ? AND day = ? AND place = ? AND kind = ? AND "
         "detail = ? LIMIT 1");
-    return readPoem_ && writePoem_ && addEvent_ && findEvent_;
+    addLearningDay_ = prepare("INSERT OR IGNORE INTO learning_days(day) VALUES(?)");
+    return readPoem_ && writePoem_ && addEvent_ && findEvent_ && addLearningDay_;
 }
 
 bool LearningRecord::open() {
@@ -253,6 +258,7 @@ bool LearningRecord::writeProgress(const PoemProgress& p) {
     sqlite3_bind_int(writePoem_, 12, card.scheduledDays);
     sqlite3_bind_int(writePoem_, 13, card.dueDay);
     sqlite3_bind_int(writePoem_, 14, card.lastDay);
+    sqlite3_bind_int(writePoem_, 15, p.schedule.learned ? p.learnedOn : 0);
     return sqlite3_step(writePoem_) == SQLITE_DONE;
 }
 
@@ -291,10 +297,15 @@ bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kin
     p.recited |= kind == EventKind::Recited;
     p.won |= kind == EventKind::Won;
     // The same event twice on one day (a repeated write) counts once.
+    const int reviewsBefore = p.schedule.card.reps;
     if (!hasEvent(poem, place, kind, detail, day)) {
         p.schedule = schedule::afterEvent(p.schedule, kind, detail, day, scheduler_);
     }
-    bool ok = writeProgress(p);
+    const bool learning = p.schedule.card.reps != reviewsBefore;
+    if (learning && reviewsBefore == 0) {
+        p.learnedOn = day;
+    }
+    bool ok = writeProgress(p) && (!learning || addLearningDay(day));
     if (ok) {
         Reset r{addEvent_};
         bindText(addEvent_, 1, poem.key());
@@ -320,6 +331,12 @@ bool LearningRecord::hasEvent(const PoemRef& poem, Collection place, EventKind k
     sqlite3_bind_int(findEvent_, 4, int(kind));
     sqlite3_bind_int(findEvent_, 5, detail);
     return sqlite3_step(findEvent_) == SQLITE_ROW;
+}
+
+bool LearningRecord::addLearningDay(int day) {
+    Reset r{addLearningDay_};
+    sqlite3_bind_int(addLearningDay_, 1, day);
+    return sqlite3_step(addLearningDay_) == SQLITE_DONE;
 }
 
 bool LearningRecord::setFavourite(const PoemRef& poem, bool on) {
@@ -414,17 +431,28 @@ bool LearningRecord::replaySchedules() {
                                  -1, &read, nullptr) == SQLITE_OK &&
               sqlite3_prepare_v2(db_,
                                  "UPDATE poems SET learned = ?, repetitions = ?, stability = ?, "
-                                 "difficulty = ?, interval = ?, due_day = ?, last_day = ? "
-                                 "WHERE key = ?",
+                                 "difficulty = ?, interval = ?, due_day = ?, last_day = ?, "
+                                 "learned_on = ? WHERE key = ?",
                                  -1, &write, nullptr) == SQLITE_OK;
+    sqlite3_stmt* day = nullptr;
+    ok = ok && sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO learning_days(day) VALUES(?)", -1,
+                                  &day, nullptr) == SQLITE_OK;
     std::string poem;
     std::vector<RecordedEvent> events;
     auto flush = [&] {
         if (events.empty()) {
             return true;
         }
-        const ReviewState state = schedule::replay(std::move(events), scheduler_);
+        std::vector<int> learningDays;
+        const ReviewState state = schedule::replay(std::move(events), scheduler_, &learningDays);
         events.clear();
+        for (int d : learningDays) {
+            Reset r{day};
+            sqlite3_bind_int(day, 1, d);
+            if (sqlite3_step(day) != SQLITE_DONE) {
+                return false;
+            }
+        }
         Reset r{write};
         sqlite3_bind_int(write, 1, state.learned);
         sqlite3_bind_int(write, 2, state.card.reps);
@@ -433,7 +461,8 @@ bool LearningRecord::replaySchedules() {
         sqlite3_bind_int(write, 5, state.card.scheduledDays);
         sqlite3_bind_int(write, 6, state.card.dueDay);
         sqlite3_bind_int(write, 7, state.card.lastDay);
-        bindText(write, 8, poem);
+        sqlite3_bind_int(write, 8, learningDays.empty() ? 0 : learningDays.front());
+        bindText(write, 9, poem);
         return sqlite3_step(write) == SQLITE_DONE;
     };
     int step = SQLITE_DONE;
@@ -454,6 +483,7 @@ bool LearningRecord::replaySchedules() {
     ok = ok && step == SQLITE_DONE && flush();
     sqlite3_finalize(read);
     sqlite3_finalize(write);
+    sqlite3_finalize(day);
     return ok;
 }
 
@@ -470,14 +500,11 @@ std::vector<int> LearningRecord::daysOf(const char* sql) {
 }
 
 std::vector<int> LearningRecord::learningDays() {
-    // A recitation heard is learning only the first time, or as a review of the day's round.
-    return daysOf(
-        "SELECT day FROM events WHERE kind != 1 OR detail = 1 "
-        "UNION SELECT min(day) FROM events GROUP BY poem ORDER BY 1");
+    return daysOf("SELECT day FROM learning_days ORDER BY day");
 }
 
 std::vector<int> LearningRecord::firstLearnedDays() {
-    return daysOf("SELECT min(day) FROM events GROUP BY poem");
+    return daysOf("SELECT learned_on FROM poems WHERE learned");
 }
 
 long long LearningRecord::lastEventId() {

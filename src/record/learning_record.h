@@ -16,8 +16,9 @@ struct PoemProgress {
     PoemRef poem;
     bool favourite = false;
     bool heard = false, solved = false, recited = false, won = false;
-    // Where the poem was first learned (meaningful once schedule.learned).
+    // Where and on which day the poem was first learned (meaningful once schedule.learned).
     Collection learnedIn = Collection::Anthology;
+    int learnedOn = 0;
     ReviewState schedule;
 };
 
@@ -81,6 +82,7 @@ class LearningRecord {
     // Every poem's schedule computed anew from its events.
     bool replaySchedules();
     std::vector<int> daysOf(const char* sql);
+    bool addLearningDay(int day);
     PoemProgress progressOrNew(const PoemRef& poem);
 
     std::string path_;
@@ -91,4 +93,5 @@ class LearningRecord {
     sqlite3_stmt* writePoem_ = nullptr;
     sqlite3_stmt* addEvent_ = nullptr;
     sqlite3_stmt* findEvent_ = nullptr;
+    sqlite3_stmt* addLearningDay_ = nullptr;
 };

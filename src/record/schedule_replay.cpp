@@ -5,7 +5,8 @@
 
 namespace schedule {
 
-ReviewState replay(std::vector<RecordedEvent> events, const fsrs::Scheduler& scheduler) {
+ReviewState replay(std::vector<RecordedEvent> events, const fsrs::Scheduler& scheduler,
+                   std::vector<int>* learningDays) {
     auto when = [](const RecordedEvent& e) { return std::tie(e.day, e.id); };
     std::sort(events.begin(), events.end(),
               [&](const RecordedEvent& a, const RecordedEvent& b) { return when(a) < when(b); });
@@ -21,8 +22,14 @@ ReviewState replay(std::vector<RecordedEvent> events, const fsrs::Scheduler& sch
         for (size_t j = i; j > 0 && events[j - 1].day == e.day && !seen; --j) {
             seen = same(events[j - 1], e);
         }
-        if (!seen) {
-            state = afterEvent(state, e.kind, e.detail, e.day, scheduler);
+        if (seen) {
+            continue;
+        }
+        const int before = state.card.reps;
+        state = afterEvent(state, e.kind, e.detail, e.day, scheduler);
+        if (learningDays && state.card.reps != before &&
+            (learningDays->empty() || learningDays->back() != e.day)) {
+            learningDays->push_back(e.day);
         }
     }
     return state;

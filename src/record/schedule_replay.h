@@ -16,7 +16,9 @@ struct RecordedEvent {
 namespace schedule {
 
 // A poem's schedule computed from its events: in calendar order (ties in the
-// order stored), an event stored twice counted once.
-ReviewState replay(std::vector<RecordedEvent> events, const fsrs::Scheduler& scheduler);
+// order stored), an event stored twice counted once. `learningDays`, when
+// given, receives the days of the events that counted (learned or reviewed), in order.
+ReviewState replay(std::vector<RecordedEvent> events, const fsrs::Scheduler& scheduler,
+                   std::vector<int>* learningDays = nullptr);
 
 }  // namespace schedule

@@ -195,6 +195,8 @@ PRAGMA user_version = 1;
     EXPECT_NEAR(quiet->schedule.card.stability, 13.82690327, 1e-6);
     EXPECT_EQ(quiet->schedule.dueDay(), 117);
     EXPECT_EQ(quiet->schedule.lastDay(), 103);
+    EXPECT_EQ(quiet->learnedOn, 100);
+    EXPECT_EQ(record.learningDays(), (std::vector<int>{100, 103}));
     auto spring = record.progress(kSpring);
     ASSERT_TRUE(spring);
     EXPECT_TRUE(spring->favourite);

@@ -99,6 +99,11 @@ TEST(ScheduleTest, ReplayOrdersByDayCountsAnEventOnceAndMatchesTheLivePath) {
         EXPECT_EQ(s.card.reps, 4);
         EXPECT_DOUBLE_EQ(s.card.stability, expected.card.stability);
     }
+    std::vector<int> days;
+    schedule::replay({event(103, H, 0, 2), event(100, H, 0, 1), event(100, H, 0, 3),
+                      event(104, S, 1, 4), event(104, S, 0, 5)},
+                     scheduler, &days);
+    EXPECT_EQ(days, (std::vector<int>{100, 104})) << "days learned or reviewed, each once";
     // Two different events of one day both count.
     EXPECT_EQ(schedule::replay({event(100, S, 0, 1), event(100, R, 0, 2)}, scheduler).card.reps, 2);
     // Events far in the future: the poem is due after the last of them, once.
