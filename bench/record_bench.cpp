@@ -88,10 +88,12 @@ BENCHMARK(BM_BaselineOneSettingsWrite)->Unit(benchmark::kMicrosecond)->UseRealTi
 void makeOldRecord(const std::string& path) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "DROP INDEX events_by_poem; ALTER TABLE poems DROP COLUMN stability; "
-                 "ALTER TABLE poems DROP COLUMN difficulty; PRAGMA user_version = 1;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "DROP INDEX events_by_poem; DROP TABLE learning_days; "
+        "ALTER TABLE poems DROP COLUMN stability; ALTER TABLE poems DROP COLUMN difficulty; "
+        "ALTER TABLE poems DROP COLUMN learned_on; PRAGMA user_version = 1;",
+        nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -116,6 +118,7 @@ void openRecordCopies(benchmark::State& state, bool old) {
         }
         LearningRecord check(copy);
         state.counters["events"] = double(check.eventCount());
+        state.counters["learning_days"] = double(check.learningDays().size());
     }
     fs::remove_all(dir);
 }
