@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
+#include "app/navigator.h"
 #include "app/return_route.h"
-#include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
+#include "reader/poem_text.h"
 #include "reader/unknown_author.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "quiz/quiz_fixture.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"
