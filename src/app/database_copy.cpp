@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/base/threads.h"
+
 namespace {
 
 struct CopyState {
@@ -21,6 +23,10 @@ CopyState& state() {
 }  // namespace
 
 void DatabaseCopy::start(std::function<void()> body) {
+    if constexpr (!stage::kHaveThreads) {
+        body();  // a page without threads copies at once; the databases are small
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         ++state().running;
