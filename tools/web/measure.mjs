@@ -102,10 +102,16 @@ async function countDraws(ms) {
   return page.evaluate(() => window.__draws);
 }
 
+// From a host without isolation headers the first visit reloads once, which
+// restarts the page's own clock: the time is taken here.
+let loads = 0;
+page.on("load", () => loads++);
+const t0 = Date.now();
 await page.goto(url);
-const first = await menuShown();
+await menuShown();
+const first = Date.now() - t0;
 const firstBytes = bytes;
-console.log(`first visit: menu after ${first.toFixed(0)} ms, ${(firstBytes / 1e6).toFixed(2)} MB transferred before it`);
+console.log(`first visit: menu after ${first.toFixed(0)} ms (${loads} page loads), ${(firstBytes / 1e6).toFixed(2)} MB transferred before it`);
 // The menu's first seconds, its titles dropping while the offline copy fills.
 await startIntervals();
 await page.waitForTimeout(3000);
