@@ -100,6 +100,14 @@ def apply_corrections(chars, syllables, corrections):
     return syllables
 
 
+def plain_readings(texts, state_dir, particles=None):
+    """For each text, its (character, syllable) pairs as pinyin-pro and the full-tone
+    rule read it, before our corrections: what the metre check's decisions start from."""
+    particles = load_particles() if particles is None else particles
+    return [[(c[0], full_tone(c[1], c[2], particles.get(c[0])) if c[1] else "") for c in chars]
+            for chars in _pinyin_pro(list(texts), state_dir)]
+
+
 def readings(texts, state_dir, corrections=None, where=None, particles=None):
     """For each text, a list of (character, syllable); syllable is '' for a non-Han mark.
 
