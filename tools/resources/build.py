@@ -18,6 +18,7 @@ import metre  # noqa: E402
 import pinyin  # noqa: E402
 import same_readings  # noqa: E402
 import strings_plist  # noqa: E402
+import tongjia  # noqa: E402
 
 FONTS = {
     "fonts/huawenyuanti.ttf": "/usr/share/fonts/truetype/arphic/ukai.ttc",
@@ -74,7 +75,9 @@ def build_anthology(out, state, stamps, quiet):
               p["D_KIND"] in REGULATED_KINDS, p["D_KIND"] in LONG_KINDS,
               (anthology.POEMS, f"poem {i + 1}"), r[len(h):])
              for i, (h, p, s, r) in enumerate(zip(headings, poems, said, plain))]
-    return clips, verse
+    noted = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s, tongjia.notes_in("；".join(p["notes"])),
+              (anthology.POEMS, f"poem {p['D_ID']}")) for h, p, s in zip(headings, poems, said)]
+    return clips, verse, noted
 
 
 def build_gushici(out, state, stamps, quiet):
@@ -98,7 +101,9 @@ def build_gushici(out, state, stamps, quiet):
     verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
               p["dynasty"] not in BEFORE_REGULATED, False, w, r[len(h):])
              for h, p, s, w, r in zip(headings, poems, said, where, plain)]
-    return clips, verse
+    noted = [(p["title"], s, tongjia.notes_in(p["zhushi"]), (p["path"], p["line_of"]["zhushi"]))
+             for h, p, s in zip(headings, poems, said)]
+    return clips, verse, noted
 
 
 def games_verse(state):
@@ -110,10 +115,25 @@ def games_verse(state):
              (games.POEMS, p["at"]["text"]), r) for p, s, r in zip(poems, said, plain)]
 
 
+def check_tongjia(noted, state):
+    """The 通假 readings are readings of the character stood for, and every note "X通“Y”"
+    agrees with the reading of its text."""
+    entries = tongjia.load()
+    chars = {c for e in entries for c in e.char + e.stands_for}
+    chars |= {c for _, _, notes, _ in noted for x, y in notes for c in x + y}
+    sounds = metre.Sounds(chars, state)
+
+    def sounds_of(ch):
+        return sounds.readings.get(ch, [])
+
+    tongjia.check_readings(entries, sounds_of)
+    tongjia.check_notes(noted, entries, sounds_of)
+
+
 def check_readings(verse, state, quiet):
     """The metre check over the regulated poems, and one reading for a line two poems share."""
     counts = metre.run([(name, pairs, long_ok, plain) for name, pairs, regulated, long_ok, _, plain in verse
-                        if regulated], state, pinyin.load_corrections())
+                        if regulated], state, pinyin.load_corrections(with_tongjia=False))
     same_readings.check([(name, pairs) for name, pairs, *_ in verse], lambda i: verse[i][4])
     log(quiet, f"metre: {counts['poems']} regulated poems checked ({counts['oblique rhyme']} more rhyme "
                f"on oblique tones), {counts['decisions']} decisions in content/pinyin/metre.txt "
@@ -175,8 +195,9 @@ def main(argv=None):
     stamps = Stamps(state)
     try:
         wanted = {}
-        anthology_clips, anthology_verse = build_anthology(out, state, stamps, args.quiet)
-        gushici_clips, gushici_verse = build_gushici(out, state, stamps, args.quiet)
+        anthology_clips, anthology_verse, anthology_noted = build_anthology(out, state, stamps, args.quiet)
+        gushici_clips, gushici_verse, gushici_noted = build_gushici(out, state, stamps, args.quiet)
+        check_tongjia(anthology_noted + gushici_noted, state)
         check_readings(anthology_verse + gushici_verse + games_verse(state), state, args.quiet)
         wanted.update(anthology_clips)
         wanted.update(gushici_clips)

@@ -46,10 +46,18 @@ def spoken_ok(ch, syllable, particles):
 CONTEXT = "-"
 
 
-def load_corrections(path=CORRECTIONS, particles=None):
-    """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
+def load_corrections(path=CORRECTIONS, particles=None, tongjia_path=None, with_tongjia=True):
+    """Phrase -> syllables, longest phrases first. Lines: phrase syllable ...
+    The 通假 readings of content/pinyin/tongjia.txt join them (with the default path,
+    or where tongjia_path names a file), unless with_tongjia is false: a 通假 reading
+    is the other character's, not one of this character's own."""
     particles = load_particles() if particles is None else particles
     entries = {}
+    if with_tongjia and (tongjia_path or path == CORRECTIONS):
+        import tongjia
+        for phrase, syllables in tongjia.corrections(tongjia.load(tongjia_path or tongjia.TONGJIA,
+                                                                    particles)).items():
+            entries[phrase] = syllables
     for n, line in data_lines(path):
         parts = line.split()
         phrase, syllables = parts[0], parts[1:]
@@ -65,7 +73,7 @@ def load_corrections(path=CORRECTIONS, particles=None):
                 raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
                                    " (nor the neutral one of a particle)")
         if phrase in entries:
-            raise ContentError(path, n, f"'{phrase}' is listed twice")
+            raise ContentError(path, n, f"'{phrase}' is listed twice (or read in tongjia.txt)")
         entries[phrase] = syllables
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
