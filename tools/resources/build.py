@@ -13,6 +13,7 @@ from common import REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_diges
 import anthology  # noqa: E402
 import clips  # noqa: E402
 import gushici  # noqa: E402
+import interpreted  # noqa: E402
 import games  # noqa: E402
 import metre  # noqa: E402
 import pinyin  # noqa: E402
@@ -128,6 +129,8 @@ def check_tongjia(noted, state):
 
     tongjia.check_readings(entries, sounds_of)
     tongjia.check_notes(noted, entries, sounds_of)
+    _, words = interpreted.load()
+    interpreted.check(gushici.load()[0], words, entries)
 
 
 def check_readings(verse, state, quiet):

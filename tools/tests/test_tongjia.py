@@ -1,8 +1,8 @@
 """通假 readings, and the check that a note "X通“Y”" agrees with the reading."""
 import unittest
 
-from common import ContentError
 from helpers import TempDir
+from common import ContentError
 import tongjia
 
 READINGS = {"归": ["guī", "kuì"], "馈": ["kuì"], "匪": ["fěi"], "非": ["fēi"], "说": ["shuō", "yuè", "shuì"],
