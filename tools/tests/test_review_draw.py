@@ -22,11 +22,12 @@ class Draw(TempDir, unittest.TestCase):
     def test_every_poem_of_both_collections_comes_with_its_clip_line_by_line(self):
         poems = draw.poems_with_speech(self.make_temp())
         self.assertEqual(len(poems), 320 + 118)
-        by_name = {name: lines for name, _, lines in poems}
+        self.assertEqual([c for *_, c in poems].count("gushici"), 118)
+        by_name = {name: lines for name, _, lines, _ in poems}
         lines = by_name["长恨歌（白居易）"]
         self.assertEqual(lines[19][0], "花钿委地无人收翠翘金雀玉搔头")
         self.assertIn("cuì qiáo", lines[19][1])
-        for name, heading, lines in poems:
+        for name, heading, lines, _ in poems:
             self.assertTrue(heading.endswith("."), name)
             for text, piece in lines:
                 self.assertEqual(len(text), len(piece.split()), f"{name}: {text}")
