@@ -198,7 +198,8 @@ def check_variants(name, lines, notes, path=CLEANING):
     for note, line in notes:
         m = _NAMED.match(note)
         if not m:
-            raise ContentError(path, 0, f"{name}: the variant note '{note}' is not 'X，一作“Y”' or 'X通“Y”'")
+            raise ContentError(path, 0, f"{name}: the variant note '{note}' is not 'X，一作“Y”' "
+                                        "or 'X通“Y”'")
         x, c, y = m.group("x"), m.group("c"), m.group("y")
         where = line or text
         if x not in where:

@@ -233,6 +233,19 @@ def _places(lines, sounds):
     return {(i, p): (ch, s, want) for i, p, ch, s, want in check(lines, sounds) or []}
 
 
+def _fault(d, verse, ch, s, want, against, sounds, name):
+    """What is wrong with decision d of a place read s, where the place wants `want`."""
+    if d.syllable != s:
+        return f"'{verse} | {ch}' says {d.syllable}, but {name} reads {s} there"
+    if (d.rule == METRE_RULE) == against:
+        return (f"'{verse} | {ch}': {s} is {'against' if against else 'in'} the pattern, so its rule is "
+                f"{'not ' if against else ''}'{METRE_RULE}'")
+    if d.rule == LOST_RULE and sounds.dictionary(ch, want):
+        return (f"'{verse} | {ch}': the dictionaries read {ch} {' '.join(sounds.dictionary(ch, want))} "
+                f"({want}), so the rule '{LOST_RULE}' does not hold")
+    return None
+
+
 def run(poems, state_dir, corrections=(), path=DECISIONS, books=None):
     """poems: [(name, [(char, syllable)] of its verse as read, whether 排律 may be among
     them, the verse as pinyin-pro read it before our corrections or None)].
@@ -255,53 +268,34 @@ def run(poems, state_dir, corrections=(), path=DECISIONS, books=None):
     for name, lines, long_ok, plain in lines_of:
         if not form(lines, long_ok):
             continue
-        if check(lines, sounds) is None:
+        wants = wanted(lines, sounds)
+        if wants is None:
             counts["oblique rhyme"] += 1
             continue
         counts["poems"] += 1
-        built = _places(lines, sounds)
+        against = _places(lines, sounds)
         before = _places(plain, sounds) if [len(l) for l in plain] == [len(l) for l in lines] else {}
-        # A place in the pattern whose character has both classes may be decided too,
-        # where a rule of ours reads it as pinyin-pro does.
-        fixed = {(i, p): want for i, p, want in wanted(lines, sounds)}
-        for i, p in sorted(fixed):
+        for i, p, want in wants:
             ch, s = lines[i][p]
-            verse = "".join(c for c, _ in lines[i])
-            if (i, p) in built or (i, p) in before or (verse, ch) not in decisions \
-                    or not (sounds.has(ch, LEVEL) and sounds.has(ch, OBLIQUE)):
-                continue
-            d = decisions[(verse, ch)]
-            if (verse, ch) not in used:
-                counts["decisions"] += 1
-            used.add((verse, ch))
-            if d.syllable != s:
-                wrong.append((d.line, f"'{verse} | {ch}' says {d.syllable}, but {name} reads {s} there"))
-            elif d.rule != METRE_RULE:
-                wrong.append((d.line, f"'{verse} | {ch}': {s} is in the pattern, so its rule is '{METRE_RULE}'"))
-        for i, p in sorted(set(built) | set(before)):
-            ch, s = lines[i][p]
-            want = (built.get((i, p)) or before[(i, p)])[2]
             verse = "".join(c for c, _ in lines[i])
             d = decisions.get((verse, ch))
+            # A place in the pattern whose character has both classes may be decided
+            # too, where a rule of ours reads it as pinyin-pro does.
+            if (i, p) not in against and (i, p) not in before \
+                    and (d is None or not (sounds.has(ch, LEVEL) and sounds.has(ch, OBLIQUE))):
+                continue
             if d is None:
-                books = "" if sounds.other(ch, want) else "the rhyme books' "
-                undecided.append(f"{name} “{verse}”: {ch} {s} (the place wants {books}{want}"
-                                 f"{': ' + ' '.join(sounds.other(ch, want)) if sounds.other(ch, want) else ''})")
+                other = sounds.other(ch, want)
+                undecided.append(f"{name} “{verse}”: {ch} {s} (the place wants "
+                                 f"{want + ': ' + ' '.join(other) if other else 'the rhyme books’ ' + want})")
                 continue
             if (verse, ch) not in used:
                 counts["decisions"] += 1
-                counts["kept"] += (i, p) in built
+                counts["kept"] += (i, p) in against
             used.add((verse, ch))
-            if d.syllable != s:
-                wrong.append((d.line, f"'{verse} | {ch}' says {d.syllable}, but {name} reads {s} there"))
-            elif (d.rule == METRE_RULE) == ((i, p) in built):
-                wrong.append((d.line, f"'{verse} | {ch}': {s} is {'against' if (i, p) in built else 'in'} the "
-                                      f"pattern, so its rule is {'not ' if (i, p) in built else ''}"
-                                      f"'{METRE_RULE}'"))
-            elif d.rule == LOST_RULE and sounds.dictionary(ch, want):
-                wrong.append((d.line, f"'{verse} | {ch}': the dictionaries read {ch} "
-                                      f"{' '.join(sounds.dictionary(ch, want))} ({want}), so the rule "
-                                      f"'{LOST_RULE}' does not hold"))
+            fault = _fault(d, verse, ch, s, want, (i, p) in against, sounds, name)
+            if fault:
+                wrong.append((d.line, fault))
     if wrong:
         n, what = min(wrong)
         raise ContentError(path, n, what)

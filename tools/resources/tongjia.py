@@ -79,12 +79,13 @@ def check_notes(poems, entries, sounds_of):
                 raise ContentError(path, line, f"{name}: the note {x}通“{y}” names its own character")
             at = [m.start() for m in re.finditer(re.escape(x), text)]
             if not at:
-                raise ContentError(path, line, f"{name}: the note {x}通“{y}” names '{x}', which the text does not hold")
+                raise ContentError(path, line, f"{name}: the note {x}通“{y}” names '{x}', "
+                                               "which the text does not hold")
             if len(x) == 1 and any(p in text for p in kept.get((x, y), [])):
                 continue
             read = [[pairs[i + k][1] for k in range(len(x))] for i in at]
             if not any(all(s in sounds_of(c) for s, c in zip(r, y)) for r in read):
                 said = " / ".join(" ".join(r) for r in read)
-                raise ContentError(path, line, f"{name}: the note {x}通“{y}” but the text reads {x} {said}; read it "
-                                               f"as {y} in content/pinyin/tongjia.txt, or say there why it keeps "
-                                               "its own reading")
+                raise ContentError(path, line, f"{name}: the note {x}通“{y}” but the text reads {x} {said}; "
+                                               f"read it as {y} in content/pinyin/tongjia.txt, or say there why "
+                                               "it keeps its own reading")
