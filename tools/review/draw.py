@@ -18,8 +18,9 @@ import build  # noqa: E402
 from common import REPO_DIR, Stamps  # noqa: E402
 
 
-def poems_with_speech(state):
-    """[(name, heading's spoken piece, [(line, its spoken piece)])] for every poem."""
+def poems_with_speech(state, with_collection=False):
+    """[(name, heading's spoken piece, [(line, its spoken piece)])] for every poem; with
+    with_collection, each ends with "anthology" or "gushici" too."""
     with tempfile.TemporaryDirectory() as out:
         stamps = Stamps(state)
         a_clips, a_verse, _ = build.build_anthology(out, state, stamps, True)
@@ -38,7 +39,7 @@ def poems_with_speech(state):
                 if [s for _, s in line] != [w.rstrip(",.").removesuffix("5") for w in words]:
                     raise SystemExit(f"{name}: the clip and the reading differ at {piece}")
                 lines.append(("".join(c for c, _ in line), piece))
-            got.append((name, speech[0], lines, collection))
+            got.append((name, speech[0], lines, collection) if with_collection else (name, speech[0], lines))
     return got
 
 
@@ -60,7 +61,7 @@ def main(argv=None):
     ap.add_argument("--more", type=int, default=0, help="then N more of the second collection, uniformly")
     ap.add_argument("--state", default=os.path.join(REPO_DIR, "build", "resources.state"))
     args = ap.parse_args(argv)
-    poems = poems_with_speech(os.path.abspath(args.state))
+    poems = poems_with_speech(os.path.abspath(args.state), with_collection=True)
     sizes = [sum(len(t) for t, _ in lines) for _, _, lines, _ in poems]
     weights = [1] * len(poems) if args.uniform else [s * s for s in sizes]
     chosen = draw(poems, weights, args.count, args.seed)
