@@ -50,6 +50,15 @@ TEST_F(LoadingProgressTest, ProgressStepsByTruncatedPercentUpToOneHundred) {
     DatabaseCopy::wait();
 }
 
+TEST_F(LoadingProgressTest, AScreenGoneBeforeItsPicturesArriveIsNotCalledBack) {
+    { auto dropped = LoadingSence::createScene(); }  // its preloads still in flight
+    platform().textures().waitForPendingLoads();
+    frames(2);
+    EXPECT_NE(platform().textures().getTextureForKey("fog_1.png"), nullptr)
+        << "the pictures themselves still arrive";
+    DatabaseCopy::wait();
+}
+
 class LoadingFlowTest : public AppFixture {};
 
 TEST_F(LoadingFlowTest, AMissingPictureStillCountsAndTheMenuFollows) {
