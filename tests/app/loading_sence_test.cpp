@@ -5,8 +5,8 @@
 
 #include "app/loading_sence.h"
 #include "data/database_copy.h"
-#include "platform/scene/label.h"
 #include "platform/media/texture_cache.h"
+#include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"
 #include "support/app_fixture.h"
