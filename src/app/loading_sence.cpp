@@ -134,7 +134,11 @@ bool LoadingSence::init() {
 
 void LoadingSence::requestPreloads() {
     auto& cache = Platform::get().textures();
-    auto done = [this](Texture* t) { loadingCallBack(t); };
+    auto done = [this, alive = alive_](Texture* t) {
+        if (*alive) {
+            loadingCallBack(t);
+        }
+    };
     for (const char* name : kSinglePictures) {
         cache.addImageAsync(name, done);
     }

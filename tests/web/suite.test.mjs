@@ -184,10 +184,12 @@ describe("stored data and the offline copy", () => {
       d = await dump(page);
       assert.equal(d.screen, "ReviewSence");
       assert.ok(d.nodes.some((n) => n.type === "Label" && n.text === "收藏 1 首"), "the count line");
-      // Today, due, favourites, learned.
+      // Today's poem and the favourites; nothing due or learned: a line each, no list.
       const lists = d.nodes.filter((n) => n.type === "ListView");
-      assert.equal(lists.length, 4);
-      assert.equal(lists[2].items, 1, "the favourite is listed");
+      assert.equal(lists.length, 2);
+      assert.equal(lists[1].items, 1, "the favourite is listed");
+      assert.ok(d.nodes.some((n) => n.type === "Label" && n.text.startsWith("还没有学过的诗")),
+                "the empty learned section's line");
       assert.deepEqual(page.errors, []);
     });
   });
