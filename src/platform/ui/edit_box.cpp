@@ -240,12 +240,7 @@ void EditBox::endEditing(bool byReturn) {
     if (!hasFocus()) {
         return;
     }
-    Platform::get().textInput().release(this);
-    unschedule("stage.caret");
-    watchOutsideTouches(false);
-    caretVisible_ = false;
-    composition_.clear();
-    refresh();
+    dropFocus();
     if (delegate_) {
         delegate_->editBoxEditingDidEnd(this);
         if (byReturn) {
@@ -349,14 +344,18 @@ void EditBox::setEnabled(bool enabled) {
 void EditBox::onExit() {
     // Leaving the scene drops the focus quietly: the screen is going away.
     if (hasFocus()) {
-        Platform::get().textInput().release(this);
-        unschedule("stage.caret");
-        watchOutsideTouches(false);
-        caretVisible_ = false;
-        composition_.clear();
-        refresh();
+        dropFocus();
     }
     Widget::onExit();
+}
+
+void EditBox::dropFocus() {
+    Platform::get().textInput().release(this);
+    unschedule("stage.caret");
+    watchOutsideTouches(false);
+    caretVisible_ = false;
+    composition_.clear();
+    refresh();
 }
 
 void EditBox::onTouchEnded(Touch* touch, Event* event) {

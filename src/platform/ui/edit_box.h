@@ -90,6 +90,8 @@ class EditBox : public Widget, public TextInputClient {
     void rebuildLabels();
     void placeCaret();
     void endEditing(bool byReturn);
+    // Gives up the text input, the caret and the outside-touch watch; tells no one.
+    void dropFocus();
     void watchOutsideTouches(bool on);
     // Printable code points of `utf8` (newlines kept), malformed bytes dropped.
     std::u32string clean(const std::string& utf8) const;
