@@ -78,7 +78,7 @@ describe("module roads through window.velmora", () => {
       const rows = audio(d["auto_end.json"], "music", "play").filter((e) => /^game51_shi_7_\w+\.mp3$/.test(e.file));
       assert.equal(rows[0]?.file, "game51_shi_7_title.mp3", "the walk starts at the title");
       assert.equal(d["list_back.json"].screen, "Game51GateSence");
-      assert.equal(onscreen(d["list_back.json"], "mark_done.png"), 1, "the recited poem is marked");
+      assert.deepEqual(listSizes(d["list_back.json"]), [TRAINER_POEMS], "back at the whole list");
     },
     "ancient_done.script": (d) => {
       assert.equal(d["search_all.json"].screen, "Game630SearchSence");

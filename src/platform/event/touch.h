@@ -8,10 +8,8 @@ namespace stage {
 class Touch {
   public:
     Touch(int id, Vec2 location) : id_(id), location_(location), start_(location) {}
-    int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getStartLocation() const { return start_; }
-    Vec2 getPreviousLocation() const { return previous_; }
     void moveTo(Vec2 p) {
         previous_ = location_;
         location_ = p;

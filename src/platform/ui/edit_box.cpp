@@ -132,10 +132,6 @@ void EditBox::setFont(const std::string& font, float size) {
     rebuildLabels();
 }
 
-void EditBox::setFontName(const std::string& font) {
-    setFont(font, fontSize_);
-}
-
 void EditBox::setFontSize(float size) {
     fontSize_ = size;
     label_->setSystemFontSize(size);
@@ -162,12 +158,6 @@ void EditBox::setPlaceholderFontColor(Color3B color) {
 void EditBox::setPlaceholderFontSize(float size) {
     placeholderFontSize_ = size;
     placeholderLabel_->setSystemFontSize(size);
-}
-
-void EditBox::setPlaceholderFont(const std::string& font, float size) {
-    placeholderFont_ = font;
-    placeholderFontSize_ = size;
-    rebuildLabels();
 }
 
 void EditBox::setMaxLength(int characters) {

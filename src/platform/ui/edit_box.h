@@ -43,7 +43,6 @@ class EditBox : public Widget, public TextInputClient {
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
     void setFont(const std::string& font, float size);
-    void setFontName(const std::string& font);
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     void setFontColor(Color3B color);
@@ -51,15 +50,12 @@ class EditBox : public Widget, public TextInputClient {
     const std::string& getPlaceHolder() const { return placeholder_; }
     void setPlaceholderFontColor(Color3B color);
     void setPlaceholderFontSize(float size);
-    void setPlaceholderFont(const std::string& font, float size);
     // <= 0: no limit.
     void setMaxLength(int characters);
     int getMaxLength() const { return maxLength_; }
     void setInputMode(InputMode mode);
     InputMode getInputMode() const { return mode_; }
-    void setReturnType(ReturnType type) { returnType_ = type; }
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
-    EditBoxDelegate* getDelegate() const { return delegate_; }
 
     bool hasFocus() const;
     // Blinking caret shown while focused.
@@ -69,7 +65,6 @@ class EditBox : public Widget, public TextInputClient {
     Label* caret() const { return caret_; }
     // Seconds the caret stays on, then off.
     static constexpr float kBlinkHalfPeriod = 0.5f;
-    const std::string& compositionText() const { return composition_; }
 
     // TextInputClient
     void attachWithIME() override;
