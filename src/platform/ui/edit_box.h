@@ -35,7 +35,6 @@ class EditBoxDelegate {
 class EditBox : public Widget, public TextInputClient {
   public:
     enum class InputMode { SingleLine, Any };  // Any: free input over several lines
-    enum class ReturnType { Default, Done, Send, Search, Go };
 
     static std::shared_ptr<EditBox> create(Size size, const std::string& background);
     ~EditBox() override;
@@ -100,7 +99,6 @@ class EditBox : public Widget, public TextInputClient {
     Color3B placeholderColor_{128, 128, 128};
     int maxLength_ = 0;
     InputMode mode_ = InputMode::SingleLine;
-    ReturnType returnType_ = ReturnType::Default;
     EditBoxDelegate* delegate_ = nullptr;
     Sprite* background_ = nullptr;
     Label* label_ = nullptr;
