@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <iostream>
 
+#include "platform/base/log.h"
 #include "platform/system/file_utils.h"
 #include "record/schedule_replay.h"
 
@@ -234,8 +234,8 @@ void LearningRecord::startAnew(const char* why) {
         stage::FileUtils::setAside(path_ + "-wal");
     }
     fs::remove(path_ + "-shm", ec);
-    std::cerr << "velmora: the learning record '" << path_ << "' was " << why
-              << "; it is set aside (.corrupt) and a new one started\n";
+    stage::logLine("velmora: the learning record '" + path_ + "' was " + why +
+                   "; it is set aside (.corrupt) and a new one started");
     if (!openExisting()) {
         close();
     }
