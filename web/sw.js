@@ -94,32 +94,37 @@ async function fromResources(request) {
 }
 
 // The page names what a start without network needs; answered on the port
-// once each is in the cache (a failed fetch is left for the next visit).
-// `step(kept, of)` follows it, when given.
+// once each is in the cache, with the URLs that could not be had (the page
+// asks for those again later). `step(kept, of)` follows it, when given.
 async function fill(urls, step) {
   const resources = scoped("res/");
   const queue = urls.map((u) => scoped(u)).filter((u) => u.startsWith(resources));
   const of = queue.length;
   let kept = 0;
+  const failed = [];
   const worker = async () => {
     for (let url = queue.shift(); url; url = queue.shift()) {
       try {
         const response = await fromResources(new Request(url));
+        if (!response.ok) failed.push(url);
         if (response.body) await response.body.cancel(); // only the cached copy was wanted
         if (response.ok) kept++;
-      } catch (e) {}
+      } catch (e) {
+        failed.push(url);
+      }
       if (step) step(kept, of);
     }
   };
   await Promise.all([worker(), worker(), worker(), worker()]);
-  return { kept, of };
+  return { failed, kept, of };
 }
 
 self.addEventListener("message", (event) => {
   if (!event.data || event.data.velmora !== "fill" || !event.ports[0]) return;
   const port = event.ports[0];
   const step = event.data.progress ? (kept, of) => port.postMessage({ kept, of }) : null;
-  event.waitUntil(fill(event.data.urls, step).then((done) => port.postMessage(step ? { ...done, done: true } : "filled")));
+  event.waitUntil(fill(event.data.urls, step).then(({ failed, kept, of }) =>
+    port.postMessage({ filled: true, failed, kept, of, done: true })));
 });
 
 self.addEventListener("fetch", (event) => {

@@ -34,7 +34,7 @@ void OfflineClipsPanel::build(Size size) {
     button->setButtonSize(Size(size.width, size.height - kBarHeight * 2));
     button->setPosition(Vec2(size.width / 2, size.height / 2 + kBarHeight));
     button->setTitleFontSize(26);
-    button->setTitleColor(kInk);
+    button->getTitleLabel()->setColor(kInk);
     button->setTouchEnabled(true);
     button->addClickEventListener([this](Widget*) {
         GameUtil::playButtonEffect();
