@@ -18,17 +18,22 @@
   // touch area the app shows (placeNotices).
   const NOTICE_MS = 4000;
   const notices = new Map(); // kind -> { text, timer }
+  // `ms` 0: until the next touch (what stays true, told as the app starts).
   function notice(kind, text, detail, ms = NOTICE_MS) {
     if (detail) console.warn("velmora: " + detail);
     const old = notices.get(kind);
     if (old) clearTimeout(old.timer);
-    const timer = setTimeout(() => {
-      notices.delete(kind);
-      showNotices();
-    }, ms);
-    notices.set(kind, { text, timer });
+    const timer = ms > 0 ? setTimeout(() => dismiss(kind), ms) : 0;
+    notices.set(kind, { text, timer, untilTouch: ms === 0 });
     showNotices();
   }
+  function dismiss(kind) {
+    notices.delete(kind);
+    showNotices();
+  }
+  addEventListener("pointerdown", () => {
+    for (const [kind, n] of notices) if (n.untilTouch) dismiss(kind);
+  }, true);
   let placing = null;
   function showNotices() {
     noticeBox.replaceChildren(...[...notices.values()].map(({ text }) => {
@@ -211,7 +216,7 @@
     if (!storing) return;
     storing = false;
     const why = (err && [err.name, err.message].filter(Boolean).join(": ")) || String(err);
-    notice("storage", "这个浏览器不让保存，学习记录不会留下", `this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`);
+    notice("storage", "这个浏览器不让保存，学习记录不会留下", `this browser does not let Velmora store its data (${why}); it runs on, but nothing from now on is kept`, 0);
   }
   function mountStorage() {
     FS.mkdir("/data");
@@ -673,7 +678,7 @@
     if (params.get("threads") === "0") return "single"; // to measure it where threads could run
     if (self.crossOriginIsolated) return "threads";
     if (!canWorker) {
-      notice("offline", window.isSecureContext ? "浏览器不让本站离线：可以使用，但不能离线" : "不是 HTTPS 地址：可以使用，但不能离线");
+      notice("offline", window.isSecureContext ? "浏览器不让本站离线：可以使用，但不能离线" : "不是 HTTPS 地址：可以使用，但不能离线", null, 0);
       return "single";
     }
     let reloaded = false;
@@ -688,7 +693,7 @@
         return "reloading";
       } catch (e) {
         console.warn("velmora: " + e.message);
-        notice("offline", "离线副本装不上：可以使用，但不能离线");
+        notice("offline", "离线副本装不上：可以使用，但不能离线", null, 0);
         return "single";
       }
     } else if (!reloaded) {
@@ -699,7 +704,7 @@
         return "reloading";
       } catch (e) {}
     }
-    notice("threads", "浏览器未能隔离本页：已用简化方式启动");
+    notice("threads", "浏览器未能隔离本页：已用简化方式启动", null, 0);
     return "single";
   }
 

@@ -155,7 +155,9 @@ describe("an address the browser does not trust", () => {
       const d = await dump(page);
       assert.equal(d.screen, "Game401GateSence");
       assert.ok(d.nodes.some((n) => n.type === "ListView" && n.items > 0), "the quiz list is filled");
-      await run(page, ["tap 50 60", "wait 1.5"]);
+      // The first poem's card, by its number: taps by percent would land
+      // elsewhere on a phone taller than the design.
+      await run(page, ["tapnode 1", "wait 1.5"]);
       assert.equal((await dump(page)).screen, "GameSence401");
       // A change is stored there too.
       await page.waitForTimeout(250);
