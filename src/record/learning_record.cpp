@@ -9,36 +9,6 @@
 
 namespace {
 
-// Version 1: the poems with their schedule, every event, the daily poems.
-const char* const kSchemaV1 = R"(
-CREATE TABLE IF NOT EXISTS poems(
-  key TEXT PRIMARY KEY,
-  favourite INTEGER NOT NULL DEFAULT 0,
-  heard INTEGER NOT NULL DEFAULT 0,
-  solved INTEGER NOT NULL DEFAULT 0,
-  recited INTEGER NOT NULL DEFAULT 0,
-  won INTEGER NOT NULL DEFAULT 0,
-  learned INTEGER NOT NULL DEFAULT 0,
-  learned_in TEXT NOT NULL DEFAULT '',
-  repetitions INTEGER NOT NULL DEFAULT 0,
-  ease REAL NOT NULL DEFAULT 2.5,
-  interval INTEGER NOT NULL DEFAULT 0,
-  due_day INTEGER NOT NULL DEFAULT 0,
-  last_day INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS events(
-  id INTEGER PRIMARY KEY,
-  poem TEXT NOT NULL,
-  place TEXT NOT NULL,
-  kind INTEGER NOT NULL,
-  detail INTEGER NOT NULL,
-  day INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, detail);
-CREATE TABLE IF NOT EXISTS daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
-)";
-
-// Migrations[v] brings a record of version v to v + 1.
-const char* const kMigrations[LearningRecord::kSchemaVersion] = {kSchemaV1};
-
 const char* const kPoemColumns =
     "key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, ease, "
     "interval, due_day, last_day";
@@ -99,12 +69,6 @@ struct Reset {
 
 }  // namespace
 
-LearningRecord::LearningRecord(std::string path) : path_(std::move(path)) {
-    if (!open()) {
-        startAnew("damaged");
-    }
-}
-
 LearningRecord::~LearningRecord() {
     close();
 }
@@ -136,37 +100,7 @@ sqlite3_stmt* LearningRecord::prepare(const char* sql) {
     return s;
 }
 
-bool LearningRecord::openExisting() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    const int version = singleInt(db_, "PRAGMA user_version", -1);
-    if (version < 0) {
-        return false;
-    }
-    if (version > kSchemaVersion) {
-        close();
-        startAnew("of a newer version");
-        return db_ != nullptr;
-    }
-    std::string check;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        check = textColumn(s, 0);
-    }
-    sqlite3_finalize(s);
-    // A record of our version with its tables gone is damaged too.
-    if (check != "ok" || !exec("PRAGMA journal_mode=WAL") || !migrate() ||
-        !exec("SELECT key FROM poems LIMIT 0") || !exec("SELECT id FROM events LIMIT 0")) {
-        return false;
-    }
-    // Synchronous NORMAL in WAL mode: a commit is in the operating system's
-    // hands at once, so killing the app loses none; only a power cut may drop
-    // the last commits, never the database.
-    exec("PRAGMA synchronous=NORMAL");
+bool LearningRecord::prepareStatements() {
     readPoem_ = prepare(
         "SELECT key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, "
         "ease, interval, due_day, last_day FROM poems WHERE key = ?");
@@ -178,43 +112,21 @@ bool LearningRecord::openExisting() {
     return readPoem_ && writePoem_ && addEvent_;
 }
 
-bool LearningRecord::open() {
-    if (openExisting()) {
+bool LearningRecord::begin() {
+    if (exec("BEGIN IMMEDIATE")) {
         return true;
     }
-    close();
+    lastWhy_ = whyLastFailed();
     return false;
 }
 
-bool LearningRecord::migrate() {
-    for (int version = singleInt(db_, "PRAGMA user_version", 0); version < kSchemaVersion;
-         ++version) {
-        const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
-                                 "PRAGMA user_version=" + std::to_string(version + 1) + ";COMMIT;";
-        if (!exec(step.c_str())) {
-            exec("ROLLBACK");
-            return false;
-        }
+bool LearningRecord::commitOrRollBack(bool ok) {
+    if (ok && exec("COMMIT")) {
+        return true;
     }
-    return true;
-}
-
-void LearningRecord::startAnew(const char* why) {
-    namespace fs = std::filesystem;
-    close();
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path_, ec))) {
-        stage::FileUtils::setAside(path_);
-    }
-    if (fs::exists(path_ + "-wal", ec)) {
-        stage::FileUtils::setAside(path_ + "-wal");
-    }
-    fs::remove(path_ + "-shm", ec);
-    std::cerr << "velmora: the learning record '" << path_ << "' was " << why
-              << "; it is set aside (.corrupt) and a new one started\n";
-    if (!openExisting()) {
-        close();
-    }
+    lastWhy_ = whyLastFailed();
+    exec("ROLLBACK");
+    return false;
 }
 
 bool LearningRecord::writeProgress(const PoemProgress& p) {
@@ -258,8 +170,8 @@ std::optional<PoemProgress> LearningRecord::progress(const PoemRef& poem) {
 
 bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kind, int detail,
                             int day) {
-    if (!db_ || !exec("BEGIN IMMEDIATE")) {
-        return false;
+    if (!readyToWrite() || !begin()) {
+        return wrote(false);
     }
     PoemProgress p = progressOrNew(poem);
     if (!p.schedule.learned) {
@@ -280,24 +192,16 @@ bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kin
         sqlite3_bind_int(addEvent_, 5, day);
         ok = sqlite3_step(addEvent_) == SQLITE_DONE;
     }
-    if (ok && exec("COMMIT")) {
-        return true;
-    }
-    exec("ROLLBACK");
-    return false;
+    return wrote(commitOrRollBack(ok));
 }
 
 bool LearningRecord::setFavourite(const PoemRef& poem, bool on) {
-    if (!db_ || !exec("BEGIN IMMEDIATE")) {
-        return false;
+    if (!readyToWrite() || !begin()) {
+        return wrote(false);
     }
     PoemProgress p = progressOrNew(poem);
     p.favourite = on;
-    if (writeProgress(p) && exec("COMMIT")) {
-        return true;
-    }
-    exec("ROLLBACK");
-    return false;
+    return wrote(commitOrRollBack(writeProgress(p)));
 }
 
 bool LearningRecord::isFavourite(const PoemRef& poem) {
@@ -355,14 +259,23 @@ PoemRef LearningRecord::dailyPoem(int day, const PoemRef& poem) {
     if (auto stored = storedDailyPoem(day)) {
         return *stored;
     }
+    if (!readyToWrite()) {
+        wrote(false);
+        return poem;
+    }
     sqlite3_stmt* s = nullptr;
-    if (db_ && sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO daily(day, poem) VALUES(?, ?)", -1,
-                                  &s, nullptr) == SQLITE_OK) {
+    bool ok = sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO daily(day, poem) VALUES(?, ?)", -1, &s,
+                                 nullptr) == SQLITE_OK;
+    if (ok) {
         sqlite3_bind_int(s, 1, day);
         bindText(s, 2, poem.key());
-        sqlite3_step(s);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    if (!ok) {
+        lastWhy_ = whyLastFailed();
     }
     sqlite3_finalize(s);
+    wrote(ok);
     return poem;
 }
 

@@ -5,8 +5,15 @@
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
+#include "platform/system/settings_store.h"
 #include "record/calendar_day.h"
 #include "record/poem_catalogue.h"
+
+namespace {
+
+const char* const kProgressKeptKey = "progress_kept";
+
+}  // namespace
 
 LearningRecord& theRecord() {
     static std::unique_ptr<LearningRecord> record;
@@ -14,7 +21,14 @@ LearningRecord& theRecord() {
         stage::Platform::get().files().getWritablePath() + LearningRecord::kFileName;
     if (!record || record->path() != path) {
         record.reset();
-        record = std::make_unique<LearningRecord>(path);
+        // Remembered beside the record, so a record found empty later is told as a loss.
+        stage::SettingsStore& settings = stage::Platform::get().settings();
+        LearningRecord::Options options;
+        options.storedBefore = settings.getIntegerForKey(kProgressKeptKey, 0) != 0;
+        options.holdsProgress = [] {
+            stage::Platform::get().settings().setIntegerForKey(kProgressKeptKey, 1);
+        };
+        record = std::make_unique<LearningRecord>(path, std::move(options));
     }
     return *record;
 }
