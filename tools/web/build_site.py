@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "resources"))
 
 import glyphs  # noqa: E402
+from common import settle_modes  # noqa: E402
 
 # Beyond the shown texts: printable ASCII, CJK and full-width punctuation, and
 # for the face edit boxes fall back to, the whole of GB 2312 (what a phone's
@@ -221,6 +222,8 @@ def main():
     for rel in files:
         if rel.endswith(PACKED):
             pack(os.path.join(res_out, rel))
+    # Copies keep their source's mode; the site is served to anyone.
+    settle_modes(args.out)
     print(f"site: {args.out} (build {build}, {len(files)} resource files)")
 
 

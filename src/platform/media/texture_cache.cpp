@@ -1,5 +1,10 @@
 #include "platform/media/texture_cache.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
 #include "platform/backend/backend.h"
 #include "platform/base/main_queue.h"
 #include "platform/system/file_utils.h"
@@ -31,6 +36,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::string path = resolve(name);
     ImageData data = path.empty() ? ImageData{} : backend_.loadImage(path);
+    tellIfUnreadable(name, path, data);
     auto tex = std::make_unique<Texture>(name, std::move(data));
     Texture* raw = tex.get();
     cache_[name] = std::move(tex);
@@ -75,6 +81,21 @@ void TextureCache::removeAllTextures() {
     cache_.clear();
 }
 
+void TextureCache::tellIfUnreadable(const std::string& name, const std::string& path,
+                                    const ImageData& data) {
+    if (path.empty() || data.ok() || !toldUnreadable_.insert(name).second) {
+        return;
+    }
+    std::string why = "not a picture that can be decoded";
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        why = std::strerror(errno);
+    }
+    std::cerr << "velmora: the picture '" << name << "' cannot be read (" << why
+              << "); it is not shown\n";
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
@@ -89,10 +110,11 @@ void TextureCache::workerLoop() {
         }
         ImageData data = job.path.empty() ? ImageData{} : backend_.loadImage(job.path);
         // The cache itself is touched only on the main thread.
-        queue_.post([this, name = job.name, data = std::move(data),
+        queue_.post([this, name = job.name, path = job.path, data = std::move(data),
                      cb = std::move(job.callback)]() mutable {
             Texture* t = getTextureForKey(name);
             if (!t) {
+                tellIfUnreadable(name, path, data);
                 auto tex = std::make_unique<Texture>(name, std::move(data));
                 t = tex.get();
                 cache_[name] = std::move(tex);
