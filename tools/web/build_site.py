@@ -209,11 +209,14 @@ def main():
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
     shell = {"sw.js": hashlib.sha256(worker.encode()).hexdigest()[:16]}
+    # The service worker takes a file into the offline copy only whole: of this size and digest.
+    shell_sizes = {}
     for name in PAGE_FILES + APP_FILES + tuple(f"icon-{s}.png" for s in ICON_SIZES):
         if name != "sw.js":
             shell[name] = digest_file(os.path.join(args.out, name))[:16]
-    build = hashlib.sha256(json.dumps([shell, files], sort_keys=True).encode()).hexdigest()[:16]
-    manifest = {"build": build, "shell": shell, "files": files}
+            shell_sizes[name] = os.path.getsize(os.path.join(args.out, name))
+    build = hashlib.sha256(json.dumps([shell, shell_sizes, files], sort_keys=True).encode()).hexdigest()[:16]
+    manifest = {"build": build, "shell": shell, "shellSizes": shell_sizes, "files": files}
     write_text(os.path.join(args.out, "assets.json"), json.dumps(manifest, separators=(",", ":"), sort_keys=True))
     # A new build is a new service worker: the browser installs it beside the old one.
     write_text(os.path.join(args.out, "sw.js"), worker.replace("__VELMORA_BUILD__", build))
