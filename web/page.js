@@ -189,7 +189,7 @@
     if (value === null || typeof value !== "object") return `${value === null ? "nothing" : "a " + typeof value}, not a file`;
     if (!(value.timestamp instanceof Date) || isNaN(value.timestamp.getTime())) return "no time of change";
     if (typeof value.mode !== "number" || !(FS.isDir(value.mode) || FS.isFile(value.mode))) return "neither a file nor a folder";
-    if (FS.isFile(value.mode) && !(value.contents instanceof Uint8Array)) {
+    if (FS.isFile(value.mode) && !ArrayBuffer.isView(value.contents)) {
       return `a file whose contents are ${value.contents === undefined ? "missing" : "a " + typeof value.contents}`;
     }
     return null;
