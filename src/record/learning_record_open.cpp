@@ -56,9 +56,14 @@ std::string reasonOf(sqlite3* db, int code) {
     if (err == EROFS) {
         return "its file system is read-only";
     }
+    // Its write-ahead log and shared memory live beside it.
+    if (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT ||
+        code == SQLITE_READONLY_CANTLOCK) {
+        return "its folder cannot be written";
+    }
     switch (code & 0xff) {
         case SQLITE_READONLY:
-            return "it is read-only";
+            return "the file is read-only";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return "another program holds it locked";
@@ -155,7 +160,7 @@ LearningRecord::Attempt LearningRecord::openForWriting(int lockWaitMs) {
         sqlite3_busy_timeout(db_, lockWaitMs);
         attempt = checkContents();
         if (attempt.outcome == Outcome::Writable && sqlite3_db_readonly(db_, "main") == 1) {
-            attempt = {Outcome::Unwritable, "it is read-only"};
+            attempt = {Outcome::Unwritable, "the file is read-only"};
         }
         if (attempt.outcome == Outcome::Writable) {
             attempt = probeWrite();
@@ -399,12 +404,12 @@ void LearningRecord::cannotKeep() {
         std::cerr << "a change could not be written to the learning record '" << path_ << "' ("
                   << lastWhy_ << ")";
     } else if (db_) {
-        std::cerr << "the learning record '" << path_ << "' cannot be written (" << lastWhy_
-                  << "); it is shown read-only";
+        std::cerr << "the learning record '" << path_ << "' is opened read-only (" << lastWhy_
+                  << ")";
     } else {
         std::cerr << "the learning record '" << path_ << "' cannot be opened (" << lastWhy_ << ")";
     }
-    std::cerr << "; each change tries again\n";
+    std::cerr << "; each change tries to write it again\n";
 }
 
 void LearningRecord::noteHoldsProgress() {

@@ -183,8 +183,10 @@ TEST(RecordFaultsTest, AReadOnlyFolderOrFileIsToldAsSuchAndNothingIsSetAside) {
     struct Case {
         const char* name;
         bool folder;
+        const char* why;
     };
-    for (const Case c : {Case{"read-only folder", true}, Case{"read-only file", false}}) {
+    for (const Case c : {Case{"read-only folder", true, "its folder cannot be written"},
+                         Case{"read-only file", false, "the file is read-only"}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string path = dir.file(LearningRecord::kFileName);
@@ -202,6 +204,7 @@ TEST(RecordFaultsTest, AReadOnlyFolderOrFileIsToldAsSuchAndNothingIsSetAside) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(lines(err), 1) << err;
         EXPECT_TRUE(says(err, "progress is not being kept")) << err;
+        EXPECT_TRUE(says(err, c.why)) << err;
         EXPECT_FALSE(says(err, "set aside")) << err;
         // SQLite gives its log and shared memory the record's permissions: mend all.
         fs::permissions(dir.path(), fs::perms::owner_all, fs::perm_options::add);
