@@ -8,81 +8,23 @@ usage: check_full_disk.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when neither a tmpfs can be mounted nor a folder made
 read-only (root, who writes read-only folders, without the right to mount).
 """
-import hashlib
 import os
 import shutil
-import sqlite3
 import subprocess
 import sys
 import tempfile
 
-from driver_run import CLOCK, SKIP, Checks, load, script_args
+from driver_run import SKIP, Checks, load, script_args
+from record_folder import (FAVOURITES, digest, fill_up, first_title, make_record, mount_tmpfs,
+                           review_favourites)
+import record_folder
 
 velmora, resources, scripts = script_args()
 check = Checks()
-FAVOURITES = [("anthology", n) for n in range(1, 5)] + [("ancient", n) for n in range(1, 5)]
 
 
 def run(data, work, text):
-    path = os.path.join(work, "run.script")
-    with open(path, "w") as f:
-        f.write(text)
-    return subprocess.run([velmora, "--headless", "--resources", resources, "--data", data,
-                           "--script", path, "--clock", CLOCK],
-                          cwd=work, capture_output=True, text=True, timeout=300)
-
-
-def make_record(data, work):
-    """Consent given and a record made by the app itself, then 8 favourites and
-    5 events put into it as the app stores them."""
-    proc = run(data, work, "wait 3\ntapnode yszc_btn_ok.png\nwait 1\n"
-                           "tapnode menu_review.png\nwait 1.5\nkey 6\nwait 1.5\n")
-    if proc.returncode != 0:
-        sys.exit("setting up: velmora exited %d: %s" % (proc.returncode, proc.stderr.strip()))
-    db = sqlite3.connect(os.path.join(data, "progress.db"))
-    for place, n in FAVOURITES:
-        db.execute("INSERT OR REPLACE INTO poems(key, favourite) VALUES(?, 1)", ("%s:%d" % (place, n),))
-    for day in range(5):
-        db.execute("INSERT INTO events(poem, place, kind, detail, day) VALUES('anthology:1', "
-                   "'anthology', 0, 0, ?)", (20454 + day,))
-    db.commit()
-    db.close()
-
-
-def first_title(resources):
-    """The title the review lists first among the favourites: anthology poem 1's."""
-    db = sqlite3.connect(os.path.join(resources, "velmora_v3.db"))
-    title = db.execute("SELECT D_TITLE FROM t_shi WHERE D_ID = 1").fetchone()[0]
-    db.close()
-    return title
-
-
-def digest(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
-
-
-def fill_up(folder):
-    """Writes a filler file until the file system takes no more."""
-    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
-    try:
-        for block in (65536, 512, 1):
-            try:
-                while os.write(fd, b"\0" * block) > 0:
-                    pass
-            except OSError:
-                pass
-    finally:
-        os.close(fd)
-
-
-def mount_full_tmpfs(where):
-    if os.geteuid() != 0:
-        return False
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", where],
-                      capture_output=True).returncode != 0:
-        return False
-    return True
+    return record_folder.run(velmora, resources, data, work, text)
 
 
 work = tempfile.mkdtemp(prefix="velmora-full-")
@@ -90,10 +32,10 @@ mounted = None
 try:
     source = os.path.join(work, "source")
     os.makedirs(source)
-    make_record(source, work)
+    make_record(velmora, resources, source, work)
     data = os.path.join(work, "data")
     os.makedirs(data)
-    if mount_full_tmpfs(data):
+    if mount_tmpfs(data):
         mounted = data
         kind = "a full tmpfs"
         shutil.copytree(source, data, dirs_exist_ok=True)
@@ -116,9 +58,8 @@ try:
                                                                       proc.stderr.strip()))
     d = load(os.path.join(work, "review.json"))
     check(d["screen"] == "ReviewSence", "%s: the review screen opens (%s)" % (kind, d["screen"]))
-    lists = [n for n in d["nodes"] if n["type"] == "ListView"]
-    check(len(lists) == 4 and lists[2]["items"] == len(FAVOURITES),
-                 "%s: the 8 favourites are listed (%s)" % (kind, [l["items"] for l in lists]))
+    check(review_favourites(d) == len(FAVOURITES),
+          "%s: the 8 favourites are listed (%s)" % (kind, review_favourites(d)))
     check(any(n["type"] == "Label" and n["text"] == "收藏 8 首" for n in d["nodes"]),
                  "%s: the count line says 8 favourites" % kind)
     said = [l for l in proc.stderr.splitlines() if "progress is not being kept" in l]
