@@ -18,7 +18,7 @@ File* of(sqlite3_file* f) {
     return reinterpret_cast<File*>(f);
 }
 
-sqlite3_vfs* system() {
+sqlite3_vfs* base() {
     return sqlite3_vfs_find(nullptr);
 }
 
@@ -104,7 +104,7 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     }
     File* file = of(f);
     file->base.pMethods = nullptr;
-    const int rc = system()->xOpen(system(), name, file->real(), flags, outFlags);
+    const int rc = base()->xOpen(base(), name, file->real(), flags, outFlags);
     if (file->real()->pMethods) {
         file->base.pMethods = &kMethods;
     }
@@ -113,8 +113,8 @@ int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
 
 sqlite3_vfs* made() {
     static sqlite3_vfs vfs = [] {
-        sqlite3_vfs v = *system();
-        v.szOsFile = int(sizeof(File)) + system()->szOsFile;
+        sqlite3_vfs v = *base();
+        v.szOsFile = int(sizeof(File)) + base()->szOsFile;
         v.zName = "velmora-faulty";
         v.pNext = nullptr;
         v.xOpen = open;
