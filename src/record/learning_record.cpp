@@ -2,11 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <iostream>
-
-#include "platform/system/file_utils.h"
-
 namespace {
 
 const char* const kPoemColumns =

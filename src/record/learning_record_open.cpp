@@ -184,8 +184,12 @@ LearningRecord::Attempt LearningRecord::checkContents() {
         return isDamage(version.rc) ? Attempt{Outcome::Damaged, damageOf(version.rc)}
                                     : Attempt{Outcome::Unwritable, reasonOf(db_, version.rc)};
     }
-    if (version.value > kSchemaVersion || version.value < 0) {
+    if (version.value > kSchemaVersion) {
         return {Outcome::Damaged, "of a newer version"};
+    }
+    if (version.value < 0) {
+        return {Outcome::Damaged,
+                "damaged: its schema version is " + std::to_string(version.value)};
     }
     const FirstRow check = firstRow(db_, "PRAGMA quick_check");
     if (check.rc != SQLITE_ROW) {
