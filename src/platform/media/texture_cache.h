@@ -18,8 +18,9 @@ class Backend;
 class FileUtils;
 class MainQueue;
 
-// Pictures by resource name. Asynchronous loads decode on a worker thread and
-// complete on the main thread, through the main queue.
+// Pictures by resource name. Asynchronous loads decode on a worker thread (or,
+// in a build without threads, in slices between frames) and complete on the
+// main thread, through the main queue.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture*)>;
@@ -40,7 +41,15 @@ class TextureCache {
     void removeAllTextures();
 
   private:
+    struct Job {
+        std::string name;
+        std::string path;
+        Callback callback;
+    };
     void workerLoop();
+    void decode(Job job);
+    bool decodeNext();
+    void postSlice();
     std::string resolve(const std::string& name) const;
     // A picture that is there but gave no image: one line, once per name.
     void tellIfUnreadable(const std::string& name, const std::string& path, const ImageData& data);
@@ -51,17 +60,14 @@ class TextureCache {
     std::set<std::string> toldUnreadable_;
     std::map<std::string, std::unique_ptr<Texture>> cache_;
 
-    struct Job {
-        std::string name;
-        std::string path;
-        Callback callback;
-    };
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     size_t inFlight_ = 0;
     bool stopping_ = false;
+    // Tells a slice still in the main queue that the cache is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::thread worker_;
 };
 
