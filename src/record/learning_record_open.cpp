@@ -237,6 +237,10 @@ LearningRecord::Attempt LearningRecord::probeWrite() {
     if (!migrate()) {
         return {Outcome::Unwritable, lastWhy_};
     }
+    // What a run that was killed left in the log goes into the record, and the
+    // log back to nothing: killed again and again, it would grow until it
+    // fills the disk. Where it cannot (no room, a reader elsewhere), it stays.
+    exec("PRAGMA wal_checkpoint(TRUNCATE)");
     // A full disk or a lock shows only when something is written: write the
     // version as it stands.
     const std::string probe =
@@ -250,6 +254,9 @@ LearningRecord::Attempt LearningRecord::probeWrite() {
     // hands at once, so killing the app loses none; only a power cut may drop
     // the last commits, never the database.
     exec("PRAGMA synchronous=NORMAL");
+    // Folded back into the record every 100 pages (not SQLite's 1000): on a
+    // nearly full disk the log itself must not be what fills it.
+    exec("PRAGMA wal_autocheckpoint=100");
     if (!prepareStatements()) {
         return {Outcome::Damaged, "damaged: its tables cannot be read"};
     }

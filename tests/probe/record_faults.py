@@ -72,12 +72,15 @@ def kills_with_the_disk_filling(work):
     lost = 0
     set_aside = 0
     told = set()
+    at_full = at_free = 0
     try:
         for kill in range(KILLS):
             if kill == KILLS // 3:
                 fill_up(disk)
+                at_full = stored
             if kill == 2 * KILLS // 3:
                 os.remove(os.path.join(disk, "filler"))
+                at_free = stored
             child = subprocess.Popen([writer, path, "record", str(stored)], stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
             seen = stored
@@ -111,13 +114,15 @@ def kills_with_the_disk_filling(work):
             stored = max(found, seen)
     finally:
         subprocess.run(["umount", disk])
-    print(f"kills: {KILLS} SIGKILLs, {stored} events stored, {failed_writes} writes refused while "
-          f"the disk was full, {lost} stored events lost, {set_aside} records set aside")
+    print(f"kills: {KILLS} SIGKILLs, {stored} events stored ({at_full} before the disk filled up, "
+          f"{at_free - at_full} while it was full, {stored - at_free} once it was freed), "
+          f"{failed_writes} writes refused, {lost} stored events lost, {set_aside} records set aside")
     for line in sorted(told):
         print("  said:", line.split(": ", 1)[1][:140])
     expect(lost == 0, "kills: a stored event was lost")
     expect(set_aside == 0, "kills: a readable record was set aside")
     expect(failed_writes > 0, "kills: the disk never filled up")
+    expect(stored > at_free, "kills: writing did not resume once the disk was freed")
 
 
 def hold_lock(path, seconds, ready):
