@@ -17,8 +17,9 @@ struct PoemProgress {
     PoemRef poem;
     bool favourite = false;
     bool heard = false, solved = false, recited = false, won = false;
-    // Where the poem was first learned (meaningful once schedule.learned).
+    // Where and on which day the poem was first learned (meaningful once schedule.learned).
     Collection learnedIn = Collection::Anthology;
+    int learnedOn = 0;
     ReviewState schedule;
 };
 
@@ -33,10 +34,12 @@ struct PoemProgress {
 // on stderr.
 class LearningRecord {
   public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "progress.db";
 
     struct Options {
+        // What the schedule aims at (see schedule::retentionFrom).
+        double retention = fsrs::kDefaultRetention;
         // Progress was kept in this folder before: an empty (0-byte) record is then a loss.
         bool storedBefore = false;
         // Called once when the record is first known to hold progress (it opened
@@ -49,7 +52,7 @@ class LearningRecord {
         int retryLockWaitMs = 100;
     };
 
-    explicit LearningRecord(std::string path) : LearningRecord(std::move(path), Options{}) {}
+    explicit LearningRecord(std::string path, double retention = fsrs::kDefaultRetention);
     LearningRecord(std::string path, Options options);
     ~LearningRecord();
     LearningRecord(const LearningRecord&) = delete;
@@ -70,6 +73,15 @@ class LearningRecord {
     // The poem of `day` chosen earlier, if any; otherwise stores `poem` as it.
     PoemRef dailyPoem(int day, const PoemRef& poem);
     std::optional<PoemRef> storedDailyPoem(int day);
+
+    // The days, in order, on which a poem was learned or reviewed.
+    std::vector<int> learningDays();
+    // The day each poem of the record was first learned, in no order.
+    std::vector<int> firstLearnedDays();
+    // The id of the last event stored (0 for none), and the kinds of the
+    // poem's events stored after `afterId`.
+    long long lastEventId();
+    std::vector<EventKind> eventsSince(const PoemRef& poem, long long afterId);
 
     // Readable (perhaps read-only).
     bool isOpen() const { return db_ != nullptr; }
@@ -108,10 +120,16 @@ class LearningRecord {
     sqlite3_stmt* prepare(const char* sql);
     bool exec(const char* sql);
     bool writeProgress(const PoemProgress& p);
+    bool hasEvent(const PoemRef& poem, Collection place, EventKind kind, int detail, int day);
+    // Every poem's schedule computed anew from its events.
+    bool replaySchedules();
+    std::vector<int> daysOf(const char* sql);
+    bool addLearningDay(int day);
     PoemProgress progressOrNew(const PoemRef& poem);
 
     std::string path_;
     Options options_;
+    fsrs::Scheduler scheduler_;
     sqlite3* db_ = nullptr;
     bool writable_ = false;
     bool notKeptTold_ = false;
@@ -124,4 +142,6 @@ class LearningRecord {
     sqlite3_stmt* readPoem_ = nullptr;
     sqlite3_stmt* writePoem_ = nullptr;
     sqlite3_stmt* addEvent_ = nullptr;
+    sqlite3_stmt* findEvent_ = nullptr;
+    sqlite3_stmt* addLearningDay_ = nullptr;
 };

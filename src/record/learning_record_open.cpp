@@ -2,12 +2,13 @@
 // that only cannot be written now (shown read-only, retried at each change).
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <set>
 
+#include "platform/base/log.h"
 #include "platform/system/file_utils.h"
 #include "record/learning_record.h"
 
@@ -15,37 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Version 1: the poems with their schedule, every event, the daily poems.
-const char* const kSchemaV1 = R"(
-CREATE TABLE IF NOT EXISTS poems(
-  key TEXT PRIMARY KEY,
-  favourite INTEGER NOT NULL DEFAULT 0,
-  heard INTEGER NOT NULL DEFAULT 0,
-  solved INTEGER NOT NULL DEFAULT 0,
-  recited INTEGER NOT NULL DEFAULT 0,
-  won INTEGER NOT NULL DEFAULT 0,
-  learned INTEGER NOT NULL DEFAULT 0,
-  learned_in TEXT NOT NULL DEFAULT '',
-  repetitions INTEGER NOT NULL DEFAULT 0,
-  ease REAL NOT NULL DEFAULT 2.5,
-  interval INTEGER NOT NULL DEFAULT 0,
-  due_day INTEGER NOT NULL DEFAULT 0,
-  last_day INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS events(
-  id INTEGER PRIMARY KEY,
-  poem TEXT NOT NULL,
-  place TEXT NOT NULL,
-  kind INTEGER NOT NULL,
-  detail INTEGER NOT NULL,
-  day INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, detail);
-CREATE TABLE IF NOT EXISTS daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
-)";
-
-// Migrations[v] brings a record of version v to v + 1.
-const char* const kMigrations[LearningRecord::kSchemaVersion] = {kSchemaV1};
-
-const std::set<std::string> kOurTables = {"poems", "events", "daily"};
+// Every table a record of ours has, and those every version has.
+const std::set<std::string> kOurTables = {"poems", "events", "daily", "learning_days"};
+const std::set<std::string> kFirstTables = {"poems", "events", "daily"};
 
 // Why SQLite refused, in words for the line on stderr.
 std::string reasonOf(sqlite3* db, int code) {
@@ -135,8 +108,15 @@ std::string uriPath(const std::string& path) {
 
 }  // namespace
 
+LearningRecord::LearningRecord(std::string path, double retention)
+    : LearningRecord(std::move(path), [retention] {
+          Options options;
+          options.retention = retention;
+          return options;
+      }()) {}
+
 LearningRecord::LearningRecord(std::string path, Options options)
-    : path_(std::move(path)), options_(std::move(options)) {
+    : path_(std::move(path)), options_(std::move(options)), scheduler_(options_.retention) {
     openAtStart();
 }
 
@@ -220,7 +200,8 @@ LearningRecord::Attempt LearningRecord::checkContents() {
         }
     }
     // A record of a version that has its tables lost them.
-    if (version.value > 0 && tables != kOurTables) {
+    if (version.value > 0 &&
+        !std::includes(tables.begin(), tables.end(), kFirstTables.begin(), kFirstTables.end())) {
         return {Outcome::Damaged, "damaged: its tables are missing"};
     }
     return {Outcome::Writable, {}};
@@ -263,20 +244,6 @@ LearningRecord::Attempt LearningRecord::probeWrite() {
     return {Outcome::Writable, {}};
 }
 
-bool LearningRecord::migrate() {
-    for (int version = firstRow(db_, "PRAGMA user_version").value; version < kSchemaVersion;
-         ++version) {
-        const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
-                                 "PRAGMA user_version=" + std::to_string(version + 1) + ";COMMIT;";
-        if (!exec(step.c_str())) {
-            lastWhy_ = reasonOf(db_, sqlite3_extended_errcode(db_));
-            exec("ROLLBACK");
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string LearningRecord::whyLastFailed() const {
     return reasonOf(db_, db_ ? sqlite3_extended_errcode(db_) : SQLITE_CANTOPEN);
 }
@@ -309,9 +276,10 @@ void LearningRecord::openAtStart() {
         case Outcome::Writable:
             writable_ = true;
             if (lostEmpty_) {
-                std::cerr << "velmora: the learning record '" << path_
-                          << "' was empty (0 bytes) though progress had been kept; a new one is "
-                             "started\n";
+                stage::logStream()
+                    << "velmora: the learning record '" << path_
+                    << "' was empty (0 bytes) though progress had been kept; a new one is "
+                       "started\n";
             }
             if (firstRow(db_, "SELECT EXISTS(SELECT 1 FROM poems) OR EXISTS(SELECT 1 FROM events)")
                     .value) {
@@ -338,8 +306,8 @@ void LearningRecord::setAsideAndStartAnew(const std::string& why) {
     if (!aside) {
         lastWhy_ = why + "; it cannot be set aside: " + std::strerror(errno);
         notKeptTold_ = true;
-        std::cerr << head << " and cannot be set aside (" << std::strerror(errno)
-                  << "); progress is not being kept\n";
+        stage::logStream() << head << " and cannot be set aside (" << std::strerror(errno)
+                           << "); progress is not being kept\n";
         return;
     }
     if (fs::exists(path_ + "-wal", ec)) {
@@ -349,14 +317,15 @@ void LearningRecord::setAsideAndStartAnew(const std::string& why) {
     const Attempt fresh = openForWriting(options_.lockWaitMs);
     if (fresh.outcome == Outcome::Writable) {
         writable_ = true;
-        std::cerr << head << "; it is set aside as '" << *aside << "' and a new one started\n";
+        stage::logStream() << head << "; it is set aside as '" << *aside
+                           << "' and a new one started\n";
         return;
     }
     lastWhy_ = fresh.why;
     notKeptTold_ = true;
-    std::cerr << head << "; it is set aside as '" << *aside
-              << "', and a new one cannot be started (" << fresh.why
-              << "): progress is not being kept\n";
+    stage::logStream() << head << "; it is set aside as '" << *aside
+                       << "', and a new one cannot be started (" << fresh.why
+                       << "): progress is not being kept\n";
 }
 
 bool LearningRecord::readyToWrite() {
@@ -382,12 +351,13 @@ bool LearningRecord::readyToWrite() {
 bool LearningRecord::wrote(bool ok) {
     if (ok) {
         if (notKeptTold_) {
-            std::cerr << "velmora: progress is kept again in the learning record '" << path_ << "'";
+            stage::logStream() << "velmora: progress is kept again in the learning record '"
+                               << path_ << "'";
             if (unstored_ > 0) {
-                std::cerr << " (" << unstored_ << (unstored_ == 1 ? " change" : " changes")
-                          << " made meanwhile could not be stored)";
+                stage::logStream() << " (" << unstored_ << (unstored_ == 1 ? " change" : " changes")
+                                   << " made meanwhile could not be stored)";
             }
-            std::cerr << "\n";
+            stage::logStream() << "\n";
         }
         notKeptTold_ = false;
         unstored_ = 0;
@@ -410,17 +380,18 @@ void LearningRecord::cannotKeep() {
         return;
     }
     notKeptTold_ = true;
-    std::cerr << "velmora: progress is not being kept: ";
+    stage::logStream() << "velmora: progress is not being kept: ";
     if (isWritable()) {
-        std::cerr << "a change could not be written to the learning record '" << path_ << "' ("
-                  << lastWhy_ << ")";
+        stage::logStream() << "a change could not be written to the learning record '" << path_
+                           << "' (" << lastWhy_ << ")";
     } else if (db_) {
-        std::cerr << "the learning record '" << path_ << "' is opened read-only (" << lastWhy_
-                  << ")";
+        stage::logStream() << "the learning record '" << path_ << "' is opened read-only ("
+                           << lastWhy_ << ")";
     } else {
-        std::cerr << "the learning record '" << path_ << "' cannot be opened (" << lastWhy_ << ")";
+        stage::logStream() << "the learning record '" << path_ << "' cannot be opened (" << lastWhy_
+                           << ")";
     }
-    std::cerr << "; each change tries to write it again\n";
+    stage::logStream() << "; each change tries to write it again\n";
 }
 
 void LearningRecord::noteHoldsProgress() {

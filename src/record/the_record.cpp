@@ -24,6 +24,8 @@ LearningRecord& theRecord() {
         // Remembered beside the record, so a record found empty later is told as a loss.
         stage::SettingsStore& settings = stage::Platform::get().settings();
         LearningRecord::Options options;
+        options.retention =
+            schedule::retentionFrom(settings.getStringForKey(schedule::kRetentionKey));
         options.storedBefore = settings.getIntegerForKey(kProgressKeptKey, 0) != 0;
         options.holdsProgress = [] {
             stage::Platform::get().settings().setIntegerForKey(kProgressKeptKey, 1);

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "platform/backend/backend.h"
+#include "platform/base/log.h"
 #include "platform/base/main_queue.h"
 #include "platform/base/threads.h"
 #include "platform/system/file_utils.h"
@@ -99,10 +99,6 @@ size_t TextureCache::pendingLoads() const {
     return inFlight_;
 }
 
-void TextureCache::removeAllTextures() {
-    cache_.clear();
-}
-
 void TextureCache::tellIfUnreadable(const std::string& name, const std::string& path,
                                     const ImageData& data) {
     if (path.empty() || data.ok() || !toldUnreadable_.insert(name).second) {
@@ -114,8 +110,7 @@ void TextureCache::tellIfUnreadable(const std::string& name, const std::string& 
     } else {
         why = std::strerror(errno);
     }
-    std::cerr << "velmora: the picture '" << name << "' cannot be read (" << why
-              << "); it is not shown\n";
+    logLine("velmora: the picture '" + name + "' cannot be read (" + why + "); it is not shown");
 }
 
 void TextureCache::workerLoop() {

@@ -37,8 +37,6 @@ class TextureCache {
     Texture* getTextureForKey(const std::string& name) const;
     // Waits until every decode requested so far has been handed to the main queue.
     void waitForPendingLoads();
-    size_t pendingLoads() const;
-    void removeAllTextures();
 
   private:
     struct Job {
@@ -50,6 +48,7 @@ class TextureCache {
     void decode(Job job);
     bool decodeNext();
     void postSlice();
+    size_t pendingLoads() const;
     std::string resolve(const std::string& name) const;
     // A picture that is there but gave no image: one line, once per name.
     void tellIfUnreadable(const std::string& name, const std::string& path, const ImageData& data);
