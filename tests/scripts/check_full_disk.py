@@ -15,12 +15,26 @@ import sys
 import tempfile
 
 from driver_run import SKIP, Checks, load, script_args
-from record_folder import (FAVOURITES, digest, fill_up, first_title, make_record, mount_tmpfs,
+from record_folder import (FAVOURITES, digest, favourites_list, fill_up, make_record, mount_tmpfs,
                            review_favourites)
 import record_folder
 
 velmora, resources, scripts = script_args()
 check = Checks()
+
+
+REVIEW = "wait 3\ntapnode menu_review.png\nwait 1.5\n"
+
+
+def favourite_titles(dump):
+    """The texts shown in the review's favourites list, top first."""
+    found = favourites_list(dump)
+    if not found:
+        return []
+    x0, y0, x1, y1 = found["box"]
+    labels = [n for n in dump["nodes"] if n["type"] == "Label" and n["text"] and n["onscreen"]
+              and x0 <= n["x"] <= x1 and y0 <= n["y"] <= y1]
+    return list(dict.fromkeys(l["text"] for l in sorted(labels, key=lambda l: -l["y"])))
 
 
 def run(data, work, text):
@@ -49,11 +63,7 @@ try:
         sys.exit(SKIP)
     before = digest(os.path.join(data, "progress.db"))
 
-    # Then a favourite taken off in its reader: the change cannot be stored, the
-    # button stays on, and nothing more is said.
-    proc = run(data, work, "wait 3\ntapnode menu_review.png\nwait 1.5\ndump review.json\n"
-                           "tapnode %s\nwait 1.5\ntapnode btn_favourite_on.png\nwait 0.5\n"
-                           "dump reader.json\n" % first_title(resources))
+    proc = run(data, work, REVIEW + "dump review.json\n")
     check(proc.returncode == 0, "%s: velmora exited %d: %s" % (kind, proc.returncode,
                                                                       proc.stderr.strip()))
     d = load(os.path.join(work, "review.json"))
@@ -70,9 +80,22 @@ try:
     check(digest(os.path.join(data, "progress.db")) == before, "%s: the record is unchanged" % kind)
     check(not any(f.startswith("progress.db.corrupt") for f in os.listdir(data)),
                  "%s: no .corrupt file" % kind)
-    reader = load(os.path.join(work, "reader.json"))
-    check(any(n["picture"] == "btn_favourite_on.png" and n["onscreen"] for n in reader["nodes"]),
-          "%s: the favourite stays on in %s" % (kind, reader["screen"]))
+    # A favourite taken off in its reader (the first row that opens one, not a
+    # quiz): the change cannot be stored, the button stays on, and the one line
+    # is all that is said.
+    reader = None
+    for title in favourite_titles(d):
+        proc = run(data, work, REVIEW + "tapnode %s\nwait 1.5\ntapnode btn_favourite_on.png\n"
+                   "wait 0.5\ndump reader.json\n" % title)
+        if proc.returncode == 0:
+            reader = load(os.path.join(work, "reader.json"))
+            break
+    check(reader is not None, "%s: no favourite row opens a reader with its heart on" % kind)
+    if reader:
+        check(any(n["picture"] == "btn_favourite_on.png" and n["onscreen"] for n in reader["nodes"]),
+              "%s: the favourite stays on in %s" % (kind, reader["screen"]))
+        check(len([l for l in proc.stderr.splitlines() if "learning record" in l]) == 1,
+              "%s: a change that cannot be stored says nothing more: %r" % (kind, proc.stderr))
     print("%s: %s" % (kind, said[0] if said else "(nothing said)"))
 finally:
     if mounted:

@@ -76,7 +76,17 @@ def mount_tmpfs(where, size="4m"):
                           capture_output=True).returncode == 0
 
 
+def favourites_list(dump):
+    """The review screen's favourites list: the first list below its count line ("收藏 N 首")."""
+    line = next((n for n in dump["nodes"] if n["type"] == "Label" and (n["text"] or "").startswith("收藏 ")),
+                None)
+    if not line:
+        return None
+    below = [n for n in dump["nodes"] if n["type"] == "ListView" and n["box"][3] <= line["y"]]
+    return max(below, key=lambda n: n["box"][3]) if below else None
+
+
 def review_favourites(dump):
     """How many rows the review screen's favourites list holds."""
-    lists = [n for n in dump["nodes"] if n["type"] == "ListView"]
-    return lists[2]["items"] if len(lists) == 4 else None
+    found = favourites_list(dump)
+    return found["items"] if found else None
