@@ -179,8 +179,9 @@ def one_line_cases(work):
         expect(proc.returncode == 0, f"{name}: velmora exited {proc.returncode}: {proc.stderr.strip()}")
         expect(len(lines) == 1, f"{name}: {len(lines)} lines about the record")
         expect(whole, f"{name}: the record was not kept")
-        if favourites is not None:
-            expect(shown == favourites, f"{name}: {shown} favourites shown")
+        # An empty record's review shows no favourites list at all.
+        expect(shown == favourites or (favourites == 0 and shown is None),
+               f"{name}: {shown} favourites shown")
 
     disk = os.path.join(work, "fullfs")
     os.makedirs(disk)
