@@ -175,7 +175,12 @@ void TextureCache::postSlice() {
         const auto until = std::chrono::steady_clock::now() + kSliceBudget;
         while (std::chrono::steady_clock::now() < until && decodeNext()) {
         }
-        if (pendingLoads() > 0) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            more = !jobs_.empty();
+        }
+        if (more) {
             postSlice();
         }
     });
