@@ -94,11 +94,6 @@ void TextureCache::waitForPendingLoads() {
     idle_.wait(lock, [this] { return inFlight_ == 0 || stopping_; });
 }
 
-size_t TextureCache::pendingLoads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return inFlight_;
-}
-
 void TextureCache::tellIfUnreadable(const std::string& name, const std::string& path,
                                     const ImageData& data) {
     if (path.empty() || data.ok() || !toldUnreadable_.insert(name).second) {

@@ -48,7 +48,6 @@ class TextureCache {
     void decode(Job job);
     bool decodeNext();
     void postSlice();
-    size_t pendingLoads() const;
     std::string resolve(const std::string& name) const;
     // A picture that is there but gave no image: one line, once per name.
     void tellIfUnreadable(const std::string& name, const std::string& path, const ImageData& data);
