@@ -180,7 +180,8 @@ TEST_F(HttpClientTest, AnEndlessReplyIsCutOffAtTheCap) {
     EXPECT_FALSE(outcome->response.succeeded);
     EXPECT_LE(outcome->response.body.size(), HttpClient::kMaxReplyBytes);
     EXPECT_NE(outcome->response.error.find("reply longer than"), std::string::npos)
-        << outcome->response.error;    EXPECT_TRUE(outcome->response.unusable) << "the server answered, too much";
+        << outcome->response.error;
+    EXPECT_TRUE(outcome->response.unusable) << "the server answered, too much";
 }
 
 struct FailureCase {

@@ -131,8 +131,7 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
 
 // Called by the page when a fetch has ended, however it ended.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int timedOut, int unusable,
-                                                       int status,
-                                                       const char* body, int length,
+                                                       int status, const char* body, int length,
                                                        const char* error) {
     using namespace stage;
     auto it = pending().find(id);
