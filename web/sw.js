@@ -175,10 +175,9 @@ async function fill(urls, step) {
     for (let url = queue.shift(); url; url = queue.shift()) {
       try {
         const response = await fromResources(new Request(url));
-        // A damaged copy is answered but not kept.
-        const whole = response.ok && !response.headers.has("Velmora-Damaged");
-        if (whole) kept++;
-        else failed.push(url);
+        if (!response.ok) failed.push(url);
+        // A damaged copy is answered but not kept (and asked for again on its next read).
+        else if (!response.headers.has("Velmora-Damaged")) kept++;
         if (response.body) await response.body.cancel(); // only the cached copy was wanted
       } catch (e) {
         failed.push(url);
