@@ -1,0 +1,40 @@
+#include "server/rate_limiter.h"
+
+namespace velmora_server {
+
+bool RateLimiter::allow(const std::string& client, Clock::time_point now) {
+    if (limit_ <= 0) {
+        return true;
+    }
+    std::lock_guard guard(lock_);
+    // Full: sweep at most once a second, so a flood does not make every post scan them all.
+    bool full = clients_.size() >= maxClients_;
+    if (now - lastSweep_ >= window_ || (full && now - lastSweep_ >= std::chrono::seconds(1))) {
+        forgetPassed(now);
+    }
+    auto found = clients_.find(client);
+    if (found == clients_.end()) {
+        if (clients_.size() >= maxClients_) {
+            return false;
+        }
+        clients_.emplace(client, Window{now, 1});
+        return true;
+    }
+    Window& window = found->second;
+    if (now - window.start >= window_) {
+        window = Window{now, 1};
+        return true;
+    }
+    if (window.posts >= limit_) {
+        return false;
+    }
+    ++window.posts;
+    return true;
+}
+
+void RateLimiter::forgetPassed(Clock::time_point now) {
+    lastSweep_ = now;
+    std::erase_if(clients_, [&](const auto& entry) { return now - entry.second.start >= window_; });
+}
+
+}  // namespace velmora_server

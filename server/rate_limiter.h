@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace velmora_server {
+
+// At most `limit` posts per client (address and user id) in any window of
+// `window`; a fixed window per client, forgotten once it has passed. Its
+// memory is bounded: past `maxClients` clients in their window, new ones are
+// refused until windows pass (a flood of invented ids cannot grow it).
+class RateLimiter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    RateLimiter(int limit, Clock::duration window, std::size_t maxClients = 200000)
+        : limit_(limit), window_(window), maxClients_(maxClients) {}
+
+    // Counts the post and says whether it is within the rate. A limit of 0 allows all.
+    bool allow(const std::string& client, Clock::time_point now = Clock::now());
+
+  private:
+    struct Window {
+        Clock::time_point start;
+        int posts;
+    };
+    void forgetPassed(Clock::time_point now);
+
+    const int limit_;
+    const Clock::duration window_;
+    const std::size_t maxClients_;
+    std::mutex lock_;
+    std::unordered_map<std::string, Window> clients_;
+    Clock::time_point lastSweep_{};
+};
+
+}  // namespace velmora_server

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <string>
+
+#include "server/store.h"
+
+namespace velmora_server {
+
+// One SQLite file in WAL mode; posts are written one at a time, each in a
+// transaction of its own. Readers (the admin command) may open it meanwhile.
+class SqliteStore : public Store {
+  public:
+    SqliteStore(const std::string& path, const StoreOptions& options);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    void save(const Submission& submission, const std::string& receivedAt) override;
+    std::vector<Record> records(const std::string& since, std::size_t limit) override;
+    int schemaVersion() override;
+
+  private:
+    void close();
+    void exec(const char* sql);
+    void migrate();
+    // Owned by the store, finalized in its destructor.
+    sqlite3_stmt* prepare(const char* sql);
+    [[noreturn]] void fail(const std::string& what);
+
+    std::mutex lock_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insertFeedback_ = nullptr;
+    sqlite3_stmt* deleteUser_ = nullptr;
+    sqlite3_stmt* insertDeletion_ = nullptr;
+};
+
+}  // namespace velmora_server
