@@ -35,7 +35,7 @@ export EM_CACHE="${VELMORA_WEB_CACHE:-/var/cache/velmora-web}/emcache"
 export EMCC_SKIP_SANITY_CHECK=1
 emcmake cmake -S "$root" -B "$out/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
         -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_RESOURCES=OFF -DVELMORA_WEB_PREFIX="$prefix" \
-        ${VELMORA_FEEDBACK_BASE_URL:+-DVELMORA_FEEDBACK_BASE_URL="$VELMORA_FEEDBACK_BASE_URL"} \
+        -DVELMORA_FEEDBACK_BASE_URL="${VELMORA_FEEDBACK_BASE_URL:-}" \
         ${VELMORA_PRIVACY_BASE_URL:+-DVELMORA_PRIVACY_BASE_URL="$VELMORA_PRIVACY_BASE_URL"} >/dev/null
 cmake --build "$out/app" -j "$jobs" --target velmora
 /usr/bin/python3 "$root/tools/web/build_site.py" --resources "$resources" --app "$out/app/src" \
