@@ -77,7 +77,7 @@ class PostgresCluster:
     root (PostgreSQL refuses to run as root), on a Unix socket in that folder
     only (no TCP port); `url` reaches its "postgres" database."""
 
-    def __init__(self):
+    def __init__(self, settings=()):
         self.bin = postgres_bin()
         self.dir = tempfile.mkdtemp(prefix="velmora-pg-")
         self.data = os.path.join(self.dir, "data")
@@ -89,7 +89,7 @@ class PostgresCluster:
         self._run("initdb", "-D", self.data, "-U", "velmora", "--auth=trust", "-E", "UTF8",
                   "--no-locale", "--no-sync")
         self._run("pg_ctl", "-D", self.data, "-l", os.path.join(self.dir, "log"), "-w", "-t", "60",
-                  "-o", "-k %s -c listen_addresses='' -c max_connections=200" % self.dir, "start")
+                  "-o", " ".join(["-k %s -c listen_addresses=''" % self.dir, *settings]), "start")
         self.url = "postgresql:///postgres?host=%s&user=velmora" % self.dir
 
     def _as_owner(self):
