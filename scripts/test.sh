@@ -24,4 +24,4 @@ cmake --build "$build" -j "$jobs"
 VELMORA_WEB_RESOURCES="$build/resources" \
   VELMORA_PRIVACY_BASE_URL=http://127.0.0.1:9 bash "$root/scripts/web.sh" --build
 npm ci --prefix "$root/tests/web" --no-audit --no-fund --loglevel=error
-node --test --test-concurrency=1 "$root/tests/web/"
+VELMORA_SERVER="$build/server/velmora-server" node --test --test-concurrency=1 "$root/tests/web/"

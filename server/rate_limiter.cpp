@@ -12,12 +12,13 @@ bool RateLimiter::allow(const std::string& client, Clock::time_point now) {
     if (now - lastSweep_ >= window_ || (full && now - lastSweep_ >= std::chrono::seconds(1))) {
         forgetPassed(now);
     }
-    auto found = clients_.find(client);
+    std::uint64_t key = std::hash<std::string>{}(client);
+    auto found = clients_.find(key);
     if (found == clients_.end()) {
         if (clients_.size() >= maxClients_) {
             return false;
         }
-        clients_.emplace(client, Window{now, 1});
+        clients_.emplace(key, Window{now, 1});
         return true;
     }
     Window& window = found->second;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -10,13 +11,15 @@ namespace velmora_server {
 
 // At most `limit` posts per client (address and user id) in any window of
 // `window`; a fixed window per client, forgotten once it has passed. Its
-// memory is bounded: past `maxClients` clients in their window, new ones are
-// refused until windows pass (a flood of invented ids cannot grow it).
+// memory is bounded (about 50 bytes a client): past `maxClients` clients in
+// their window, new ones are refused until windows pass, so a flood of
+// invented ids cannot grow it. Clients are kept by a 64-bit hash of their
+// name: two that share one would share a limit, which is unlikely enough.
 class RateLimiter {
   public:
     using Clock = std::chrono::steady_clock;
 
-    RateLimiter(int limit, Clock::duration window, std::size_t maxClients = 200000)
+    RateLimiter(int limit, Clock::duration window, std::size_t maxClients = 1000000)
         : limit_(limit), window_(window), maxClients_(maxClients) {}
 
     // Counts the post and says whether it is within the rate. A limit of 0 allows all.
@@ -33,7 +36,7 @@ class RateLimiter {
     const Clock::duration window_;
     const std::size_t maxClients_;
     std::mutex lock_;
-    std::unordered_map<std::string, Window> clients_;
+    std::unordered_map<std::uint64_t, Window> clients_;
     Clock::time_point lastSweep_{};
 };
 

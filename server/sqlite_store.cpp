@@ -47,6 +47,11 @@ SqliteStore::SqliteStore(const std::string& path, const StoreOptions& options) {
             "INSERT INTO feedback (received_at, kind, userid, comment) VALUES (?1, ?2, ?3, ?4)");
         deleteUser_ = prepare("DELETE FROM feedback WHERE userid = ?1");
         insertDeletion_ = prepare("INSERT INTO deletions (received_at) VALUES (?1)");
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+        exec("PRAGMA wal_autocheckpoint=0");
+        exec("PRAGMA journal_size_limit=33554432");
+        checkpointer_ = std::thread([this, path] { checkpointLoop(path); });
     } catch (...) {
         close();
         throw;
@@ -58,12 +63,39 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::close() {
-    for (sqlite3_stmt** statement : {&insertFeedback_, &deleteUser_, &insertDeletion_}) {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard guard(checkpointLock_);
+            stopping_ = true;
+        }
+        stopCheckpoints_.notify_all();
+        checkpointer_.join();
+    }
+    for (sqlite3_stmt** statement :
+         {&insertFeedback_, &deleteUser_, &insertDeletion_, &begin_, &commit_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
     sqlite3_close(db_);
     db_ = nullptr;
+}
+
+void SqliteStore::checkpointLoop(std::string path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    std::unique_lock guard(checkpointLock_);
+    while (!stopCheckpoints_.wait_for(guard, std::chrono::milliseconds(200),
+                                      [&] { return stopping_; })) {
+        guard.unlock();
+        // Passive: copies what it can without waiting for the writer or readers.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        guard.lock();
+    }
+    sqlite3_close(db);
 }
 
 void SqliteStore::fail(const std::string& what) {
@@ -76,6 +108,13 @@ void SqliteStore::exec(const char* sql) {
         std::string why = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
         throw StoreError("SQLite: " + why);
+    }
+}
+
+void SqliteStore::step(sqlite3_stmt* statement, const char* what) {
+    Reset reset{statement};
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        fail(what);
     }
 }
 
@@ -120,7 +159,7 @@ int SqliteStore::schemaVersion() {
 
 void SqliteStore::save(const Submission& submission, const std::string& receivedAt) {
     std::lock_guard guard(lock_);
-    exec("BEGIN IMMEDIATE");
+    step(begin_, "SQLite cannot begin a transaction");
     try {
         if (submission.kind == FormKind::AccountDeletion) {
             Reset resetDelete{deleteUser_};
@@ -143,7 +182,7 @@ void SqliteStore::save(const Submission& submission, const std::string& received
                 fail("SQLite cannot store a post");
             }
         }
-        exec("COMMIT");
+        step(commit_, "SQLite cannot commit a post");
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
