@@ -213,6 +213,19 @@ class PostgresCases(StoreSuite, unittest.TestCase):
             "feedback\tid", "feedback\treceived_at", "feedback\tkind", "feedback\tuserid",
             "feedback\tcomment", "schema_version\tversion"])
 
+    def test_a_lost_connection_is_refused_then_opened_anew(self):
+        server = self.serve()
+        name = server.db.split("/")[3].split("?")[0]
+        self.assertEqual(post(server, "/app/addComment.php", comment_body("前")), 200)
+        self.cluster.sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                         " WHERE datname = '%s' AND pid <> pg_backend_pid()" % name)
+        self.assertEqual(post(server, "/app/addComment.php", comment_body("断")), 503)
+        self.assertEqual(post(server, "/app/addComment.php", comment_body("后")), 200)
+        self.assertEqual([r["comment"] for r in self.records(server)], ["前", "后"])
+        refused = [l for l in server.log_text().splitlines() if "refused 503" in l]
+        self.assertEqual(len(refused), 1, server.log_text())
+        self.assertNotIn("断", server.log_text())
+
     def test_several_servers_share_one_database(self):
         db = self.new_db()
         first, second = self.serve(db=db), self.serve(db=db)
