@@ -69,7 +69,15 @@ PostgresStore::~PostgresStore() = default;
 
 std::unique_ptr<pqxx::connection> PostgresStore::connect() {
     try {
-        return std::make_unique<pqxx::connection>(url_);
+        auto connection = std::make_unique<pqxx::connection>(url_);
+        // One statement each, so each post is one round trip and one transaction.
+        connection->prepare("store_post",
+                            "INSERT INTO feedback (received_at, kind, userid, comment)"
+                            " VALUES ($1, $2, $3, $4)");
+        connection->prepare("store_deletion",
+                            "WITH gone AS (DELETE FROM feedback WHERE userid = $1)"
+                            " INSERT INTO deletions (received_at) VALUES ($2)");
+        return connection;
     } catch (const pqxx::failure& error) {
         // The address may hold a password: the library's message names only the host.
         throw StoreError(std::string("cannot reach the PostgreSQL database: ") + error.what());
@@ -108,17 +116,15 @@ int PostgresStore::schemaVersion() {
 void PostgresStore::save(const Submission& submission, const std::string& receivedAt) {
     try {
         Lease connection(*this);
-        pqxx::work work(*connection);
+        // A single statement outside BEGIN is a transaction of its own, committed
+        // (and, as the database is set, flushed) before the answer comes.
+        pqxx::nontransaction work(*connection);
         if (submission.kind == FormKind::AccountDeletion) {
-            work.exec_params("DELETE FROM feedback WHERE userid = $1", submission.userId);
-            work.exec_params("INSERT INTO deletions (received_at) VALUES ($1)", receivedAt);
+            work.exec_prepared("store_deletion", submission.userId, receivedAt);
         } else {
-            work.exec_params(
-                "INSERT INTO feedback (received_at, kind, userid, comment) VALUES ($1, $2, $3, $4)",
-                receivedAt, std::string(formKindName(submission.kind)), submission.userId,
-                submission.comment);
+            work.exec_prepared("store_post", receivedAt, std::string(formKindName(submission.kind)),
+                               submission.userId, submission.comment);
         }
-        work.commit();
     } catch (const pqxx::failure& error) {
         // Includes a commit whose outcome is unknown: not acknowledged.
         throw StoreError(std::string("PostgreSQL: ") + error.what());

@@ -72,6 +72,8 @@ def main():
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--site")
     args = parser.parse_args()
+    # Other work on the machine shows in every figure: say how busy it was.
+    before = os.getloadavg()[0]
     with tempfile.TemporaryDirectory() as work:
         site = args.site
         if not site:
@@ -100,6 +102,8 @@ def main():
                                   ("--db-connections", "32"))
         finally:
             cluster.stop()
+    print("load average before / after: %.1f / %.1f on %d cores"
+          % (before, os.getloadavg()[0], os.cpu_count()))
     print("\n".join(report))
 
 
