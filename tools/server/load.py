@@ -37,9 +37,10 @@ def describe(name, connections, figures):
     ok = figures["requests"] - figures["non2xx"]
     errors = sum(figures[k] for k in ("connect", "read", "write", "timeout"))
     return ("%-10s %4d conns: %8.0f 2xx/s  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms  "
-            "non-2xx %d  socket errors %d" % (
+            "non-2xx %d  socket errors %d  (load average %.0f)" % (
                 name, connections, ok / seconds, figures["p50_us"] / 1000,
-                figures["p99_us"] / 1000, figures["max_us"] / 1000, figures["non2xx"], errors))
+                figures["p99_us"] / 1000, figures["max_us"] / 1000, figures["non2xx"], errors,
+                os.getloadavg()[0]))
 
 
 def run_backend(binary, db, name, site, seconds, scripts, extra=()):
