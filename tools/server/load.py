@@ -100,7 +100,7 @@ def main():
             cluster.sql("CREATE DATABASE load")
             report += run_backend(args.binary, cluster.url.replace("/postgres?", "/load?"),
                                   "PostgreSQL", site, args.seconds, scripts,
-                                  ("--db-connections", "32"))
+                                  ("--db-connections", "64"))
         finally:
             cluster.stop()
     print("load average before / after: %.1f / %.1f on %d cores"
