@@ -9,8 +9,8 @@ const char* const kUsage =
     "usage: velmora-server [--listen HOST:PORT] [--db FILE|postgresql://...] [--site DIR]\n"
     "                      [--origin URL]... [--admin-token-file FILE] [--package ID]\n"
     "                      [--rate POSTS_PER_MINUTE] [--timeout SECONDS] [--threads N]\n"
-    "                      [--sync normal|full] [--db-connections N] [--max-connections N]\n"
-    "                      [--behind-proxy]\n"
+    "                      [--workers N] [--sync normal|full] [--db-connections N]\n"
+    "                      [--max-connections N] [--behind-proxy]\n"
     "       velmora-server admin list|export [--db FILE|postgresql://...] [--since DATE]\n"
     "                      [--format csv|json]\n";
 
@@ -120,6 +120,8 @@ Command parseCommandLine(const std::vector<std::string>& arguments) {
             serve.timeoutSeconds = static_cast<int>(number(option, value(option), 1, 3600));
         } else if (option == "--threads") {
             serve.ioThreads = static_cast<int>(number(option, value(option), 1, 256));
+        } else if (option == "--workers") {
+            serve.workers = static_cast<int>(number(option, value(option), 1, 1024));
         } else if (option == "--sync") {
             std::string mode = value(option);
             if (mode != "normal" && mode != "full") {

@@ -16,7 +16,7 @@ bool RateLimiter::allow(const std::string& client, Clock::time_point now) {
     auto found = clients_.find(key);
     if (found == clients_.end()) {
         if (clients_.size() >= maxClients_) {
-            return false;
+            return true;
         }
         clients_.emplace(key, Window{now, 1});
         return true;

@@ -12,9 +12,12 @@ namespace velmora_server {
 // At most `limit` posts per client (address and user id) in any window of
 // `window`; a fixed window per client, forgotten once it has passed. Its
 // memory is bounded (about 50 bytes a client): past `maxClients` clients in
-// their window, new ones are refused until windows pass, so a flood of
-// invented ids cannot grow it. Clients are kept by a 64-bit hash of their
-// name: two that share one would share a limit, which is unlikely enough.
+// their window, a new one is let through untracked until windows pass. A
+// flood of invented user ids is not what this limit stops (each id is a
+// client of its own), so it must not grow the table, nor lock out the
+// pupils who post meanwhile; a proxy's limit per address does that. Clients
+// are kept by a 64-bit hash of their name: two that share one would share a
+// limit, which is unlikely enough.
 class RateLimiter {
   public:
     using Clock = std::chrono::steady_clock;

@@ -22,10 +22,19 @@ TEST(ServerRateLimiter, AllowsTheRateForEachClientAndForgetsPassedWindows) {
     EXPECT_TRUE(limiter.allow("a|2", t + 59s)) << "another user id from the same address";
     EXPECT_TRUE(limiter.allow("b|1", t + 59s)) << "the same id from another address";
     EXPECT_TRUE(limiter.allow("a|1", t + 60s)) << "a new window";
-    // Full of clients in their window: a new one waits; once windows pass there is room.
+    // Full of clients in their window: a new one passes untracked; once windows pass
+    // there is room and it is counted again.
     EXPECT_TRUE(limiter.allow("c|1", t + 61s));
-    EXPECT_FALSE(limiter.allow("d|1", t + 61s));
-    EXPECT_TRUE(limiter.allow("d|1", t + 200s));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(limiter.allow("d|1", t + 61s));
+    }
+    EXPECT_TRUE(limiter.allow("a|1", t + 61s));
+    EXPECT_TRUE(limiter.allow("a|1", t + 61s));
+    EXPECT_FALSE(limiter.allow("a|1", t + 62s)) << "the clients kept are still limited";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(limiter.allow("d|1", t + 200s));
+    }
+    EXPECT_FALSE(limiter.allow("d|1", t + 200s));
     RateLimiter unlimited(0, 60s);
     for (int i = 0; i < 100; ++i) {
         EXPECT_TRUE(unlimited.allow("a|1", t));
