@@ -10,6 +10,8 @@ jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/setup.sh" "$root/tests/server/apt-packages.txt"
 npm ci --prefix "$root/tools" --no-audit --no-fund --loglevel=error
+# The reference scheduler the review's table is checked against (tests only).
+npm ci --prefix "$root/tests/record/fsrs_reference" --no-audit --no-fund --loglevel=error
 
 # The forms have the shipped default, no server (a test points them at its
 # own); the privacy pages are this machine's discard port, so a test that

@@ -1,8 +1,8 @@
 #include "feedback/feedback_server.h"
 
 #include <cstdlib>
-#include <iostream>
 
+#include "platform/base/log.h"
 #include "platform/system/loopback_url.h"
 
 namespace {
@@ -36,8 +36,9 @@ std::string feedbackServerBase(const std::string& stored) {
             static bool said = false;
             if (!said) {
                 said = true;
-                std::cerr << "velmora: VELMORA_FEEDBACK_URL is ignored: only a loopback address "
-                             "(127.0.0.0/8, ::1, localhost) may replace the feedback server\n";
+                stage::logLine(
+                    "velmora: VELMORA_FEEDBACK_URL is ignored: only a loopback address "
+                    "(127.0.0.0/8, ::1, localhost) may replace the feedback server");
             }
         }
     }
