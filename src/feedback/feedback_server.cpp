@@ -22,8 +22,8 @@ std::string feedbackServerBase(const std::string& stored) {
             static bool said = false;
             if (!said) {
                 said = true;
-                std::cerr << "velmora: the setting " << kFeedbackServerKey
-                          << " is ignored: it is not an http or https address\n";
+                stage::logLine(std::string("velmora: the setting ") + kFeedbackServerKey +
+                               " is ignored: it is not an http or https address");
             }
         }
     }
