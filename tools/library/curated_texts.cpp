@@ -65,7 +65,7 @@ std::vector<LibraryText> readCurated(const std::filesystem::path& anthology,
             anthology, "SELECT D_ID, D_TITLE, D_AUTHOR, D_SHI FROM t_shi ORDER BY D_ID",
             [&](sqlite3_stmt* st) {
                 add("anthology", sqlite3_column_int64(st, 0), column(st, 1), column(st, 2),
-                    splitLines(column(st, 3), "\n"));
+                    splitLines(column(st, 3), "\\r\\n"));  // stored as the characters \r\n
             },
             error);
     if (!ancient.empty())

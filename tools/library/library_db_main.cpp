@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -206,33 +207,44 @@ std::vector<LibraryText> mergeCopies(std::vector<LibraryText> texts) {
 }
 
 // Our own collections' texts join the library as their curated versions: a
-// corpus copy of the same author and title takes their text (the corpus often
-// has an older reading, 牀前看月光) and their link; the others are added.
+// corpus copy of the same text (or, where the readings differ — the corpus
+// has 牀前看月光 — of the same author and title) takes their text and their
+// link; the others are added.
 void attachCurated(std::vector<LibraryText>& texts, std::vector<LibraryText> curated) {
-    std::unordered_map<std::string, size_t> byTitle;
+    std::unordered_map<std::string, size_t> byTitle, byBody;
     std::unordered_map<std::string, int> dynastyOf;
     for (size_t i = 0; i < texts.size(); ++i) {
         byTitle.try_emplace(FameTable::key(texts[i].authorS, texts[i].titleS), i);
+        byBody.try_emplace(bodyKey(texts[i]), i);
         dynastyOf.try_emplace(texts[i].authorS, texts[i].dynasty);
     }
     Converters cc;
     for (LibraryText& c : curated) {
-        auto [it, fresh] = byTitle.try_emplace(FameTable::key(c.authorS, c.titleS), texts.size());
-        if (!fresh && !texts[it->second].curated.empty()) {
+        std::optional<size_t> match;
+        if (auto b = byBody.find(bodyKey(c)); b != byBody.end()) {
+            match = b->second;
+        } else if (auto t = byTitle.find(FameTable::key(c.authorS, c.titleS)); t != byTitle.end()) {
+            match = t->second;
+        }
+        if (match && !texts[*match].curated.empty()) {
             continue;  // in both collections: the first one opens it
         }
-        if (fresh) {
+        if (!match) {
             auto d = dynastyOf.find(c.authorS);
             c.dynasty = d == dynastyOf.end() ? 0 : d->second;
             c.form = shiForm(c.linesS);
             c.title = cc.toTraditional.Convert(c.titleS);
             c.author = cc.toTraditional.Convert(c.authorS);
+            for (const std::string& line : c.linesS)
+                c.lines.push_back(cc.toTraditional.Convert(line));
             c.order = texts.size();
+            c.fame = kCuratedTier;
+            byBody.try_emplace(bodyKey(c), texts.size());
+            byTitle.try_emplace(FameTable::key(c.authorS, c.titleS), texts.size());
             texts.push_back(std::move(c));
-            texts.back().fame = kCuratedTier;
             continue;
         }
-        LibraryText& t = texts[it->second];
+        LibraryText& t = texts[*match];
         t.linesS = c.linesS;
         t.lines.clear();
         for (const std::string& line : c.linesS)
