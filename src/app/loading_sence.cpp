@@ -16,7 +16,7 @@
 
 using namespace stage;
 
-int LoadingSence::objNum = 6;
+int LoadingSence::objNum = 5;
 
 namespace {
 
