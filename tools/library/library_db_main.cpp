@@ -98,19 +98,16 @@ struct Converters {
     opencc::SimpleConverter toTraditional{"s2t.json"};
 };
 
-// Fills both forms: the original fields end up traditional, the S fields simplified.
+// Fills both forms: the original fields end up traditional, the S fields
+// simplified. A source said to be simplified is simplified again, since a few
+// of its texts are not (and it costs nothing on those that are).
 void convert(LibraryText& t, bool sourceSimplified, Converters& cc) {
-    auto& conv = sourceSimplified ? cc.toTraditional : cc.toSimplified;
     auto both = [&](std::string& original, std::string& simplified) {
         if (original.empty())
             return;
-        std::string other = conv.Convert(original);
-        if (sourceSimplified) {
-            simplified = original;
-            original = std::move(other);
-        } else {
-            simplified = std::move(other);
-        }
+        simplified = cc.toSimplified.Convert(original);
+        if (sourceSimplified)
+            original = cc.toTraditional.Convert(simplified);
     };
     both(t.title, t.titleS);
     both(t.subtitle, t.subtitleS);
