@@ -12,6 +12,19 @@ constexpr const char* kTitleColumn = "(title || ' ' || subtitle)";
 
 }  // namespace
 
+bool available(ResourcesDbSqliteManager& db) {
+    if (!db.openSqliteDatebase(kDatabase)) {
+        return false;
+    }
+    bool read = false;
+    const bool ok = db.forEachRow(
+        "SELECT id, title, subtitle, author, body, curated, curated_id "
+        "FROM t_text LIMIT 1",
+        {}, [&read](const SqlRow&) { read = true; });
+    db.closeDataBase();
+    return ok && read;
+}
+
 std::vector<int64_t> searchIds(ResourcesDbSqliteManager& db, const Criteria& c) {
     std::vector<int64_t> ids;
     if (!db.openSqliteDatebase(kDatabase)) {
@@ -77,6 +90,18 @@ std::string matchingLine(const std::string& body, const std::string& text) {
     const size_t start = from == std::string::npos || at == std::string::npos ? 0 : from + 1;
     const size_t end = body.find('\n', start);
     return body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string rowText(const std::string& title, const std::string& author, const std::string& line) {
+    const std::string whole = title + " · " + author + " · " + line;
+    size_t characters = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if ((static_cast<unsigned char>(whole[i]) & 0xC0) != 0x80 &&
+            characters++ == kRowCharacters) {
+            return whole.substr(0, i) + "…";
+        }
+    }
+    return whole;
 }
 
 }  // namespace library

@@ -17,6 +17,8 @@ struct Criteria {
     int dynasty = 0, form = 0;        // 0 = any
 };
 
+// Whether the library opens and reads as one (a missing or damaged file does not).
+bool available(ResourcesDbSqliteManager& db);
 // The ids of every matching text, ranked. `db` opens the resource folder.
 std::vector<int64_t> searchIds(ResourcesDbSqliteManager& db, const Criteria& c);
 // "id", "title", "author", "body" of the given texts, by id.
@@ -27,5 +29,10 @@ QueryResult textRow(ResourcesDbSqliteManager& db, int64_t id);
 QueryResult names(ResourcesDbSqliteManager& db, const char* table);
 // The first line of `body` holding `text` (the first line when none or no text).
 std::string matchingLine(const std::string& body, const std::string& text);
+
+// A result row's text: "title · author · line", cut after kRowCharacters
+// characters with "…".
+inline constexpr size_t kRowCharacters = 26;
+std::string rowText(const std::string& title, const std::string& author, const std::string& line);
 
 }  // namespace library

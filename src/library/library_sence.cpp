@@ -15,6 +15,8 @@ using namespace stage;
 namespace {
 
 constexpr size_t kPage = 50;
+// The row picture's size, kept when the picture is missing so rows still take touches.
+const Size kRowSize(460, 64);
 const SearchBoxLook kBox{Size(330, 60), "game120_search_editbox.png", 10};
 
 }  // namespace
@@ -29,6 +31,7 @@ bool LibrarySence::init() {
     }
     GameUtil::stopBackgroundMusic();
     db_ = std::make_unique<ResourcesDbSqliteManager>(Platform::get().files().resourceRoot() + "/");
+    available_ = library::available(*db_);
     addBackground("library_bg.png");
     addCriteria();
     addSearchButton();
@@ -108,13 +111,20 @@ void LibrarySence::addResultList() {
         }
     });
     list_ = add(std::move(list));
-    const Size rowSize = Button::create("library_listitembg.png")->getContentSize();
+    Size rowSize = Button::create("library_listitembg.png")->getContentSize();
+    if (rowSize.width <= 0 || rowSize.height <= 0)
+        rowSize = kRowSize;
     list_->setDataSource(0, rowSize, [this](ssize_t index, std::shared_ptr<Widget> reuse) {
         return resultRow(index, std::move(reuse));
     });
 }
 
+// Without a readable library the screen says so in one line and stays empty.
 void LibrarySence::search() {
+    if (!available_) {
+        countLabel_->setString(text("library_missing"));
+        return;
+    }
     library::Criteria c{authorBox_->getText(), titleBox_->getText(), textBox_->getText(),
                         dynasty_.value, form_.value};
     ids_ = library::searchIds(*db_, c);
@@ -148,17 +158,20 @@ const ContentRow* LibrarySence::rowAt(size_t index) {
     return found == rows_.end() ? nullptr : &found->second;
 }
 
-// Title · author · the line the text criterion found.
+// Title · author · the line the text criterion found, cut to what a row holds.
 std::shared_ptr<Widget> LibrarySence::resultRow(ssize_t index, std::shared_ptr<Widget> reuse) {
     const ContentRow* row = rowAt(size_t(index));
     if (!row)
         return reuse;
-    const std::string line = (*row)["title"] + " · " + (*row)["author"] + " · " +
-                             library::matchingLine((*row)["body"], textBox_->getText());
+    const std::string line =
+        library::rowText((*row)["title"], (*row)["author"],
+                         library::matchingLine((*row)["body"], textBox_->getText()));
     if (reuse && setItemLabel(reuse.get(), 1, line))
         return reuse;
     auto item = itemWithButton("library_listitembg.png", "library_listitembg_light.png");
-    addItemLabel(item.get(), line, 26, 0.04f, Color3B::black(), 1);
+    if (item->getContentSize().width <= 0)
+        item->setContentSize(kRowSize);
+    addItemLabel(item.get(), line, 32, 0.04f, Color3B::black(), 1);
     return item;
 }
 

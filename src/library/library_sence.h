@@ -59,4 +59,5 @@ class LibrarySence : public Screen, public stage::EditBoxDelegate {
     // Rows read a page at a time as the list reaches them.
     std::map<size_t, ContentRow> rows_;
     bool opening_ = false;
+    bool available_ = false;
 };

@@ -52,7 +52,8 @@ def first_row(dump):
 def row_line(title, author, body, verse=""):
     lines = body.split("\n")
     line = next((l for l in lines if verse and verse in l), lines[0])
-    return "%s · %s · %s" % (title, author, line)
+    row = "%s · %s · %s" % (title, author, line)
+    return row if len(row) <= 26 else row[:26] + "…"  # a row holds 26 characters
 
 
 def main():
