@@ -89,15 +89,6 @@ void TextureCache::waitForPendingLoads() {
     idle_.wait(lock, [this] { return inFlight_ == 0 || stopping_; });
 }
 
-size_t TextureCache::pendingLoads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return inFlight_;
-}
-
-void TextureCache::removeAllTextures() {
-    cache_.clear();
-}
-
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
@@ -158,7 +149,12 @@ void TextureCache::postSlice() {
         const auto until = std::chrono::steady_clock::now() + kSliceBudget;
         while (std::chrono::steady_clock::now() < until && decodeNext()) {
         }
-        if (pendingLoads() > 0) {
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            more = !jobs_.empty();
+        }
+        if (more) {
             postSlice();
         }
     });

@@ -36,8 +36,6 @@ class TextureCache {
     Texture* getTextureForKey(const std::string& name) const;
     // Waits until every decode requested so far has been handed to the main queue.
     void waitForPendingLoads();
-    size_t pendingLoads() const;
-    void removeAllTextures();
 
   private:
     struct Job {
