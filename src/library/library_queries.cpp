@@ -92,6 +92,13 @@ std::string matchingLine(const std::string& body, const std::string& text) {
     return body.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string markMatch(const std::string& line, const std::string& text) {
+    const size_t at = text.empty() ? std::string::npos : line.find(text);
+    if (at == std::string::npos)
+        return line;
+    return line.substr(0, at) + "「" + text + "」" + line.substr(at + text.size());
+}
+
 std::string rowText(const std::string& title, const std::string& author, const std::string& line) {
     const std::string whole = title + " · " + author + " · " + line;
     size_t characters = 0;

@@ -30,6 +30,8 @@ QueryResult names(ResourcesDbSqliteManager& db, const char* table);
 // The first line of `body` holding `text` (the first line when none or no text).
 std::string matchingLine(const std::string& body, const std::string& text);
 
+// `line` with the first `text` in it between 「 and 」 (as it is when it holds none).
+std::string markMatch(const std::string& line, const std::string& text);
 // A result row's text: "title · author · line", cut after kRowCharacters
 // characters with "…".
 inline constexpr size_t kRowCharacters = 26;

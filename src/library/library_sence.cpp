@@ -158,14 +158,16 @@ const ContentRow* LibrarySence::rowAt(size_t index) {
     return found == rows_.end() ? nullptr : &found->second;
 }
 
-// Title · author · the line the text criterion found, cut to what a row holds.
+// Title · author · the line the text criterion found with the find marked, cut to what a
+// row holds.
 std::shared_ptr<Widget> LibrarySence::resultRow(ssize_t index, std::shared_ptr<Widget> reuse) {
     const ContentRow* row = rowAt(size_t(index));
     if (!row)
         return reuse;
+    const std::string& text = textBox_->getText();
     const std::string line =
         library::rowText((*row)["title"], (*row)["author"],
-                         library::matchingLine((*row)["body"], textBox_->getText()));
+                         library::markMatch(library::matchingLine((*row)["body"], text), text));
     if (reuse && setItemLabel(reuse.get(), 1, line))
         return reuse;
     auto item = itemWithButton("library_listitembg.png", "library_listitembg_light.png");

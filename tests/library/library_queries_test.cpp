@@ -23,6 +23,14 @@ TEST(LibraryRowTest, TheMatchingLineOrTheFirst) {
     EXPECT_EQ(library::matchingLine("", "月"), "");
 }
 
+TEST(LibraryRowTest, TheFindIsMarked) {
+    EXPECT_EQ(library::markMatch("床前明月光，疑是地上霜。", "明月"),
+              "床前「明月」光，疑是地上霜。");
+    EXPECT_EQ(library::markMatch("明月明月", "明月"), "「明月」明月");
+    EXPECT_EQ(library::markMatch("床前明月光", "明_光"), "床前明月光");  // a pattern marks nothing
+    EXPECT_EQ(library::markMatch("床前明月光", ""), "床前明月光");
+}
+
 TEST(LibraryRowTest, ARowIsCutAfterItsCharactersNotInsideOne) {
     // "题 · 人 · " is 8 characters: the line may bring 18 more.
     const std::string eighteen = "一二三四五六七八九十一二三四五六七八";

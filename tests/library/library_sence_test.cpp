@@ -122,10 +122,10 @@ TEST_F(LibrarySenceTest, CriteriaCombineAndRankFamousFirst) {
     EXPECT_EQ(rows().front(), "静夜思 · 李白 · 床前明月光，疑是地上霜。");
     // A run of the text shows the line that holds it.
     search("3", "望明");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"静夜思 · 李白 · 举头望明月，低头思故乡。"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"静夜思 · 李白 · 举头「望明」月，低头思故乡。"}));
     search("3", "明月");
-    EXPECT_EQ(rows(), (std::vector<std::string>{"静夜思 · 李白 · 床前明月光，疑是地上霜。",
-                                                "水调歌头 · 苏轼 · 明月几时有？把酒问青天。"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"静夜思 · 李白 · 床前「明月」光，疑是地上霜。",
+                                                "水调歌头 · 苏轼 · 「明月」几时有？把酒问青天。"}));
     search("3", "");
     search("1", "杜甫");
     EXPECT_TRUE(shows("共 2 首"));

@@ -52,6 +52,8 @@ def first_row(dump):
 def row_line(title, author, body, verse=""):
     lines = body.split("\n")
     line = next((l for l in lines if verse and verse in l), lines[0])
+    if verse and verse in line:
+        line = line.replace(verse, "「%s」" % verse, 1)  # the find marked
     row = "%s · %s · %s" % (title, author, line)
     return row if len(row) <= 26 else row[:26] + "…"  # a row holds 26 characters
 
@@ -93,7 +95,8 @@ def check_ci_reader(work, data):
     the library's reader with its 词牌 as title; 繁 shows the traditional text."""
     rows = query("SELECT t.id, t.title, t.author, t.body, t.body_t, t.form FROM t_text t"
                  " JOIN t_form f ON f.num = t.form WHERE f.name = '词' AND t.curated = ''"
-                 " AND t.collections LIKE '%宋词%' AND t.subtitle = '' ORDER BY t.id LIMIT 1")
+                 " AND t.collections LIKE '%宋词%' AND t.subtitle = '' AND t.author <> '无名氏' AND length(t.title) >= 2"
+                 " ORDER BY t.id LIMIT 1")
     check(rows, "the library holds a 宋词")
     if not rows:
         return
