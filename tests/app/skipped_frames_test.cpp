@@ -233,13 +233,15 @@ tap 25 45
 wait 3
 tap 50 50
 wait 3
-)" + kBackToGateAndOn + kOneCardBack + kOneCardBack + R"(tapnode gatebg_3.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           kOneCardBack + R"(tapnode gatebg_3.png
 wait 1.5
 tapnode game590_gate_open.png
 wait 3
 tap 50 50
 wait 2
-)" + kBackToGateAndOn + kOneCardBack + R"(tapnode gatebg_4.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           R"(tapnode gatebg_4.png
 wait 1.5
 tap 50 60
 wait 3
