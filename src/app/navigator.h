@@ -30,6 +30,8 @@ enum class Route {
     Game51Gate,
     GameSence51,
     Review,
+    Library,
+    LibraryReader,
 };
 
 // Builds the screen of a route. `arg` is the factory's integer argument and

@@ -160,17 +160,27 @@ class SkippedFramesTest : public AppFixture {
     int frames_ = 0, skipped_ = 0, failures_ = 0;
 };
 
-// From a module's first screen back to the gate, and half a card on, held
-// still before the lift, so that the next module is in view.
+// From a module's first screen back to the gate, and on to the next module.
 const std::string kBackToGateAndOn = R"(key 6
 wait 1.5
 key 6
 wait 1.5
-down 80 45
-move 65 45
+down 90 45
+move 50 45
+up 50 45
+wait 1.5
+)";
+
+// A slow drag that brings the gate's cards one card to the right; the swipe
+// above leaves the gate at its last card.
+const std::string kOneCardBack = R"(down 10 45
+move 30 45
+wait 0.5
 move 50 45
 wait 0.5
-up 50 45
+move 70 45
+wait 0.5
+up 70 45
 wait 1.5
 )";
 
@@ -212,12 +222,6 @@ key 6
 wait 1.5
 key 6
 wait 1.5
-down 80 45
-move 65 45
-move 50 45
-wait 0.5
-up 50 45
-wait 1
 tapnode gatebg_2.png
 wait 1.5
 down 80 50
@@ -229,13 +233,15 @@ tap 25 45
 wait 3
 tap 50 50
 wait 3
-)" + kBackToGateAndOn + R"(tapnode gatebg_3.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           kOneCardBack + R"(tapnode gatebg_3.png
 wait 1.5
 tapnode game590_gate_open.png
 wait 3
 tap 50 50
 wait 2
-)" + kBackToGateAndOn + R"(tapnode gatebg_4.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           R"(tapnode gatebg_4.png
 wait 1.5
 tap 50 60
 wait 3

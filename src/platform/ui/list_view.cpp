@@ -59,15 +59,10 @@ float ListView::rowStride() const {
     return std::max(1.f, length + margin_);
 }
 
-void ListView::setEdgePadding(float padding) {
-    edge_ = std::max(0.f, padding);
-    doLayout();
-}
-
 Rect ListView::slotBox(ssize_t index) const {
     const Size row = source_->rowSize;
     const Size in = getInnerContainerSize();
-    const float along = edge_ + rowStride() * float(index);
+    const float along = rowStride() * float(index);
     if (getDirection() == Direction::Horizontal) {
         return Rect(along, (in.height - row.height) / 2, row.width, row.height);
     }
@@ -112,7 +107,7 @@ void ListView::refreshRows() {
     const Vec2 p = getInnerContainerPosition();
     const float inLength =
         horizontal ? getInnerContainerSize().width : getInnerContainerSize().height;
-    const float from = (horizontal ? -p.x : inLength - (view.height - p.y)) - edge_;
+    const float from = horizontal ? -p.x : inLength - (view.height - p.y);
     const float to = from + (horizontal ? view.width : view.height);
     const float stride = rowStride();
     const ssize_t first = std::max<ssize_t>(0, ssize_t(std::floor(from / stride)) - kSpareRows);
@@ -272,8 +267,7 @@ void ListView::doLayout() {
     const bool horizontal = getDirection() == Direction::Horizontal;
     const Size view = getContentSize();
     if (source_) {
-        const float total =
-            (source_->count > 0 ? rowStride() * float(source_->count) - margin_ : 0) + 2 * edge_;
+        const float total = source_->count > 0 ? rowStride() * float(source_->count) - margin_ : 0;
         setInnerContainerSize(horizontal ? Size(total, view.height) : Size(view.width, total));
         for (auto& [index, row] : rows_) {
             placeRow(row, index);
@@ -289,10 +283,9 @@ void ListView::doLayout() {
     if (!items_.empty()) {
         total += margin_ * float(items_.size() - 1);
     }
-    total += 2 * edge_;
     setInnerContainerSize(horizontal ? Size(total, view.height) : Size(view.width, total));
     const Size in = getInnerContainerSize();
-    float cursor = horizontal ? edge_ : in.height - edge_;
+    float cursor = horizontal ? 0 : in.height;
     for (Widget* item : items_) {
         const Rect box = item->getBoundingBox();
         if (horizontal) {

@@ -65,10 +65,6 @@ class ListView : public ScrollView {
 
     void setItemsMargin(float margin);
     float getItemsMargin() const { return margin_; }
-    // Room before the first item and after the last, along the list, so that
-    // the end items too can be brought to the middle; 0 by default.
-    void setEdgePadding(float padding);
-    float getEdgePadding() const { return edge_; }
     // The item chosen by the last touch; -1 before any.
     ssize_t getCurSelectedIndex() const { return selected_; }
 
@@ -126,7 +122,6 @@ class ListView : public ScrollView {
     std::vector<std::shared_ptr<Widget>> spares_;  // rows out of range, kept for reuse
     bool refreshing_ = false;
     float margin_ = 0;
-    float edge_ = 0;
     ssize_t selected_ = -1;
     ssize_t pressedItem_ = -1;
     SelectCallback selectCallback_;
