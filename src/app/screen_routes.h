@@ -30,6 +30,7 @@ enum class Route {
     Game51Gate,
     GameSence51,
     Review,
+    Shelf,
 };
 
 // The scene the route's factory builds. `arg` is the factory's integer

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/label.h"
@@ -12,7 +13,8 @@
 // as tall as the text needs (never less than its designed size), and, while
 // the poem is recited, the line being read lit in a label of its own and
 // kept in view. The area stops following while the learner holds the text
-// and picks it up again at the next line.
+// and picks it up again at the next line. With its pinyin shown, a syllable
+// stands over every character, the lines cut into rows that fit the area.
 class PoemArea {
   public:
     static constexpr float kFollowSeconds = 0.5f;  // one smooth scroll to the next line
@@ -31,6 +33,16 @@ class PoemArea {
     // The recitation is at `seconds` (negative: nothing is recited).
     void follow(float seconds);
 
+    // The syllables of each line (see reader_pinyin.h). Syllables for
+    // another number of lines belong to another text: then there are none.
+    void setPinyin(std::vector<std::string> lineSyllables);
+    bool hasPinyin() const { return !pinyin_.empty(); }
+    // Shows the syllables over the text, or the text alone again.
+    void showPinyin(bool on);
+    bool pinyinShown() const { return pinyinShown_; }
+    // The syllable labels shown: children of the area, alive until it is laid out anew.
+    const std::vector<stage::Label*>& syllables() const { return syllables_; }
+
     // The poem area and label, and the lit line (null when none): children
     // of the scene graph, alive while the reader is.
     stage::ScrollView* view() const { return view_; }
@@ -45,6 +57,12 @@ class PoemArea {
     static stage::Color3B litColor() { return stage::Color3B(178, 34, 34); }
 
   private:
+    // Lays out the lines, each one row, or rows that fit beside their pinyin.
+    void layOut();
+    void placeSyllables();
+    // The text above row `row` in the label, and the label's point where the row's top lies.
+    std::string textBefore(size_t row) const;
+    float rowTop(size_t row) const;
     void light(int line);
     void unlight();
     // Scrolls so that the lit line stands a little above the middle of the view.
@@ -55,6 +73,15 @@ class PoemArea {
     stage::Label* lit_ = nullptr;
     stage::LayerColor* band_ = nullptr;
     std::vector<std::string> lines_;
+    std::vector<std::string> pinyin_;
+    // The rows the label shows, the first and last of each line, and the
+    // empty line above the first row that holds its pinyin.
+    std::vector<std::string> rows_;
+    std::vector<std::pair<size_t, size_t>> lineRows_;
+    std::string lead_;
+    float leastBox_ = 0;
+    bool pinyinShown_ = false;
+    std::vector<stage::Label*> syllables_;
     std::vector<float> starts_;
     int shown_ = -1;
 };

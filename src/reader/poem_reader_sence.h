@@ -5,6 +5,7 @@
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "platform/ui/button.h"
 #include "reader/poem_area.h"
 #include "reader/reader_collection.h"
 #include "reader/recitation.h"
@@ -76,6 +77,8 @@ class PoemReaderSence : public Screen {
 
   private:
     stage::Sprite* addBarPicture(const char* suffix, const ReaderCollection::Place& place);
+    // The 拼音 toggle: "btn_pinyin.png", lit "btn_pinyin_on.png".
+    void addPinyinToggle();
     // Clears the lock; false when it was cleared already.
     bool disarm();
     void playStepEffect();
@@ -89,4 +92,5 @@ class PoemReaderSence : public Screen {
     stage::Sprite* nextPicture_ = nullptr;
     stage::Sprite* setPicture_ = nullptr;
     stage::Label* timeLabel_ = nullptr;
+    stage::Button* pinyinToggle_ = nullptr;
 };

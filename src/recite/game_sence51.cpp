@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/scroll_view.h"
+#include "reader/syllable_fit.h"
 #include "recite/poem_rows.h"
-#include "recite/syllable_fit.h"
 #include "record/favourite_button.h"
 #include "record/the_record.h"
 
