@@ -123,7 +123,8 @@ def parse(path, keys, sections):
 
 
 def check_content(path, value, no):
-    if value.startswith("#") or value.endswith("#") or "##" in value:
+    # '##' ends a paragraph of prose; more marks leave an empty line.
+    if value.startswith("#") or value.endswith("#") or "###" in value:
         report(path, no, "content has an empty line (stray '#')")
     for i, part in enumerate(value.split("#"), 1):
         if part == "":

@@ -101,7 +101,7 @@ def build_gushici(out, state, stamps, quiet, anthology_poems):
     said = pinyin.readings(texts, state, where=lambda i: where[i])
     spelled = [(p["id"], spelled_by_line(s[len(h):], p["content"].split("#"), w))
                for h, p, s, w in zip(headings, poems, said, where)]
-    on_shelf = shelf.match(shelf.parse(), anthology_poems, poems) if shelf.input_files() else []
+    on_shelf = shelf.rows(anthology_poems, poems) if shelf.input_files() else []
     inputs = gushici.input_files() + shelf.input_files()
     key = digest(own_source_digest("gushici.py", "search_index.py", "reader_pinyin.py", "shelf.py"),
                  file_digest(*inputs) if inputs else "", spelled, on_shelf)

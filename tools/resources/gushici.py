@@ -9,6 +9,7 @@ ROOT = os.path.join(CONTENT_DIR, "gushici")
 POEM_FIELDS = ("title", "author", "dynasty", "filename", "content")
 POEM_SECTIONS = ("yiwen", "zhushi", "shangxi")
 FILENAME = re.compile(r"^[a-z0-9_]+$")
+PARAGRAPH = "##"
 
 
 def input_files():
@@ -96,9 +97,11 @@ def load():
                 raise ContentError(path, line_of["filename"],
                                    f"filename '{values['filename']}' is also used by {seen_files[values['filename']]}")
             seen_files[values["filename"]] = f
-            rows = values["content"].split("#")
+            # '#' ends a verse line or a sentence of prose, '##' a paragraph.
+            rows = [r for para in values["content"].split(PARAGRAPH) for r in para.split("#")]
             if any(not r.strip() for r in rows):
-                raise ContentError(path, line_of["content"], "empty line between '#' marks")
+                raise ContentError(path, line_of["content"], "empty line between '#' marks "
+                                   f"(a paragraph ends with '{PARAGRAPH}')")
             poems.append(values)
     ids = [p["id"] for p in poems]
     for want, p in zip(range(1, len(ids) + 1), poems):
