@@ -350,6 +350,54 @@ def count_clips(folder):
     return n
 
 
+def check_pinyin(folder, err):
+    """Each reader poem is spelled line by line, one syllable per character ("||" over a mark)."""
+    for db_name, sql, cut in (("velmora_v3.db", "SELECT D_ID, D_SHI FROM t_shi", BREAK),
+                              ("gushici.db", "SELECT id, d_content FROM t_shici", "#")):
+        path = os.path.join(folder, db_name)
+        if not os.path.exists(path):
+            continue
+        db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        if not columns(db, "t_pinyin") >= {"id", "d_pinyin"}:
+            err(f"{db_name}: no readers' pinyin table t_pinyin (id, d_pinyin)")
+            continue
+        spelled = dict(db.execute("SELECT id, d_pinyin FROM t_pinyin"))
+        for pid, text in db.execute(sql):
+            where = f"{db_name}: t_pinyin of poem {pid}"
+            if pid not in spelled:
+                err(f"{where} is missing")
+                continue
+            lines, spelled_lines = (text or "").split(cut), spelled[pid].split("#")
+            if len(lines) != len(spelled_lines):
+                err(f"{where}: {len(spelled_lines)} lines for a text of {len(lines)}")
+                continue
+            for n, (line, syllables) in enumerate(zip(lines, spelled_lines), 1):
+                count = len(syllables.split(" ")) if syllables else 0
+                err.check(count == len(line), f"{where}: line {n} has {count} syllables for {len(line)} characters")
+
+
+def check_shelf_table(folder, err):
+    """Every shelf text opens a poem its collection holds, volume by volume in order."""
+    path = os.path.join(folder, "gushici.db")
+    if not os.path.exists(os.path.join(folder, "velmora_v3.db")) or not os.path.exists(path):
+        return 0
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    if "d_poem_id" not in columns(db, "t_shelf"):
+        err("gushici.db: no shelf table t_shelf")
+        return 0
+    db.execute("ATTACH DATABASE ? AS a", (f"file:{os.path.join(folder, 'velmora_v3.db')}?mode=ro",))
+    held = {("ancient", i) for (i,) in db.execute("SELECT id FROM t_shici")}
+    held |= {("anthology", i) for (i,) in db.execute("SELECT D_ID FROM a.t_shi")}
+    rows = db.execute("SELECT d_volume, d_position, d_title, d_collection, d_poem_id, d_also_collection, "
+                      "d_also_id FROM t_shelf ORDER BY d_volume, d_position").fetchall()
+    for volume, position, title, collection, pid, also, also_id in rows:
+        where = f"gushici.db: shelf volume {volume} text {position} {title}"
+        err.check(1 <= volume <= 18, f"{where}: no such volume")
+        err.check((collection, pid) in held, f"{where}: opens {collection} {pid}, which is not there")
+        err.check(not also or (also, also_id) in held, f"{where}: its twin {also} {also_id} is not there")
+    return len(rows)
+
+
 def validate(folder, names=NAMES):
     err = Report()
     files, keys = load_names(names)
@@ -375,9 +423,11 @@ def validate(folder, names=NAMES):
     for rel in clips:
         check_file(folder, rel, err)
     check_line_starts(folder, err)
+    check_pinyin(folder, err)
+    shelf = check_shelf_table(folder, err)
     counts = {
         "anthology poems": poems, "second-collection poems": ancient,
-        "clips": count_clips(folder),
+        "shelf texts": shelf, "clips": count_clips(folder),
         "pictures": sum(1 for f in os.listdir(folder) if f.endswith(".png")) if os.path.isdir(folder) else 0,
         "text keys": len(strings),
     }
