@@ -63,6 +63,28 @@ class ShelfTable(TempDir, unittest.TestCase):
         self.assertEqual(db.execute("SELECT d_pinyin FROM t_pinyin WHERE id = 38").fetchone()[0], "chuáng ||#jǔ ||")
 
 
+class SameText(unittest.TestCase):
+    def test_a_title_matched_without_its_note_must_be_the_text_the_note_names(self):
+        cases = [
+            # (entry title, the matched text's title, its words, another text?)
+            ("四时田园杂兴（其二十五）", "四时田园杂兴（其三十一）", "昼出耘田夜绩麻", True),
+            ("绝句（迟日江山丽）", "绝句", "两个黄鹂鸣翠柳", True),
+            ("绝句（迟日江山丽）", "绝句", "迟日江山丽春风花草香", False),
+            ("赋得古原草送别（节选）", "赋得古原草送别", "离离原上草", False),
+            ("浣溪沙", "浣溪沙（一曲新词酒一杯）", "一曲新词酒一杯", False),
+            ("饮湖上初晴后雨（其二）", "饮湖上初晴后雨", "水光潋滟晴方好", False),
+        ]
+        for title, found, words, other in cases:
+            with self.subTest(title=title, found=found):
+                entry = textbook_list.Entry("三年级下", "", title, "某", "唐", 9)
+                if other:
+                    with self.assertRaises(ContentError) as cm:
+                        shelf.check_same_text(entry, found, words, "textbooks.txt")
+                    self.assertIn("textbooks.txt:9:", str(cm.exception))
+                else:
+                    shelf.check_same_text(entry, found, words, "textbooks.txt")
+
+
 class LineSyllables(unittest.TestCase):
     def test_the_syllables_follow_each_line_across_its_separators(self):
         pairs = [("山", "shān"), ("月", "yuè"), ("，", ""), ("\n", ""), ("\n", ""), ("江", "jiāng")]
