@@ -5,6 +5,8 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/grade_criterion.h"
+#include "reader/search_collection.h"
 #include "reader/text_panel.h"
 #include "reader/unknown_author.h"
 
@@ -197,5 +199,5 @@ std::vector<int> Game630DetailSence::storedResult() {
                                         store.getStringForKey("game630_userInput_shiju"))) {
         ids.push_back(str2int(row["id"]));
     }
-    return ids;
+    return GradeCriterion::keepStored(*db_, kAncientSearch.gradeKey, ids, Collection::Ancient);
 }

@@ -7,7 +7,7 @@
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/ui/list_view.h"
-#include "shelf/shelf_texts.h"
+#include "reader/shelf_texts.h"
 
 // The textbook shelf, "课本": the volumes down the left, the chosen volume's
 // recitation texts in textbook order on the right, each with its unit and a

@@ -34,4 +34,8 @@ std::vector<ShelfVolume> readShelf(ResourcesDbSqliteManager& db);
 
 // The shelf text is learned when the record has its poem or its twin learned.
 bool isLearned(const ShelfText& text, const std::set<PoemRef>& learned);
+
+// The poems of `collection` that volume `number` of `shelf` holds, twins included.
+std::set<int> poemsOfVolume(const std::vector<ShelfVolume>& shelf, int number,
+                            Collection collection);
 int learnedCount(const ShelfVolume& volume, const std::set<PoemRef>& learned);

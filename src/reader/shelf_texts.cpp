@@ -1,4 +1,4 @@
-#include "shelf/shelf_texts.h"
+#include "reader/shelf_texts.h"
 
 #include <algorithm>
 
@@ -67,6 +67,24 @@ std::vector<ShelfVolume> readShelf(ResourcesDbSqliteManager& db) {
 
 bool isLearned(const ShelfText& text, const std::set<PoemRef>& learned) {
     return learned.count(text.poem) > 0 || (text.twin && learned.count(*text.twin) > 0);
+}
+
+std::set<int> poemsOfVolume(const std::vector<ShelfVolume>& shelf, int number,
+                            Collection collection) {
+    std::set<int> poems;
+    for (const ShelfVolume& volume : shelf) {
+        if (volume.number != number) {
+            continue;
+        }
+        for (const ShelfText& text : volume.texts) {
+            for (const std::optional<PoemRef>& p : {std::optional<PoemRef>(text.poem), text.twin}) {
+                if (p && p->collection == collection) {
+                    poems.insert(p->number);
+                }
+            }
+        }
+    }
+    return poems;
 }
 
 int learnedCount(const ShelfVolume& volume, const std::set<PoemRef>& learned) {
