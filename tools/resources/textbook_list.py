@@ -5,7 +5,8 @@ the second collection's text where that has it (it carries the translation,
 notes and appreciation), else the anthology's. Within a collection the title
 matches exactly; failing that, the title without its trailing note in full-width
 brackets matches the one text of that author whose title is the same without
-its note, so 浣溪沙 finds 浣溪沙（一曲新词酒一杯） and 采薇（节选） finds 采薇.
+its note, so 浣溪沙 finds 浣溪沙（一曲新词酒一杯） and 采薇（节选） finds 采薇; a title
+whose note names the poem (绝句（迟日江山丽）) matches only exactly.
 The anthology writes 回乡偶书·其一 where the second collection writes
 回乡偶书（其一）; its titles are read in that form."""
 import os
@@ -16,6 +17,7 @@ from common import CONTENT_DIR, ContentError
 LIST = os.path.join(CONTENT_DIR, "shelf", "textbooks.txt")
 VOLUMES = tuple(f"{g}年级{h}" for g in "一二三四五六七八九" for h in "上下")
 NOTE = re.compile(r"（[^（）]*）$")
+EXCERPT = "（节选）"
 ANTHOLOGY_PART = re.compile(r"^(.+?)·(.+)$")
 
 
@@ -85,7 +87,7 @@ def candidates(entry, texts):
     """texts: [(id, title, author, dynasty)] of one collection; the ids the entry names."""
     mine = [t for t in texts if author_fits(entry, t[2], t[3])]
     exact = [t[0] for t in mine if t[1] == entry.title]
-    if exact:
+    if exact or entry.title not in (base_title(entry.title), base_title(entry.title) + EXCERPT):
         return exact
     return [t[0] for t in mine if base_title(t[1]) == base_title(entry.title)]
 

@@ -74,6 +74,7 @@ class Resolving(unittest.TestCase):
     def test_no_text_or_several_fail_with_the_line(self):
         for args, want in [(("塞下曲", "卢纶"), "names 2 texts of the anthology"),
                            (("风", "李峤"), "is in neither collection"),
+            (("绝句（两个黄鹂）", "杜甫"), "is in neither collection"),  # not 绝句 by its base
                            (("江南", "汉乐府", "唐"), "is in neither collection")]:
             with self.subTest(args=args):
                 with self.assertRaises(ContentError) as e:
