@@ -139,7 +139,7 @@ def texts_with_pages(work, data, rows):
             long = [n["text"] for n in p["nodes"] if n["type"] == "Label" and
                     (n["text"] or "").startswith("\n") and len(n["text"].strip()) > 10]
             # The page's label comes after the poem's, which with its pinyin also begins with a break.
-            bodies.append(long[-1] if len(long) > 1 else "")
+            bodies.append(long[-1] if long else "")
         check(all(bodies) and len(set(bodies)) == 4, "%s: four pages, none empty" % title)
         plays = [e["file"] for e in pages[0]["audio"] if e["channel"] == "clip" and e["op"] == "play"]
         clip = plays[-1] if plays else ""

@@ -57,7 +57,7 @@ class GushiciErrors(TempDir, unittest.TestCase):
             ("unknown section", GOOD_POEM.replace("[shangxi]", "[pingxi]"), "001.txt:10:", "unknown section"),
             ("no colon", GOOD_POEM.replace("dynasty: 唐", "dynasty 唐"), "001.txt:3:", "expected 'name: value'"),
             ("empty title", GOOD_POEM.replace("title: 静夜思", "title:"), "001.txt:1:", "field 'title' is empty"),
-            ("empty line", GOOD_POEM.replace("。#举", "。##举"), "001.txt:5:", "empty line between '#'"),
+            ("empty line", GOOD_POEM.replace("。#举", "。###举"), "001.txt:5:", "empty line between '#'"),
         ]
         for name, text, where, what in cases:
             with self.subTest(name):

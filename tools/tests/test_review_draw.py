@@ -7,6 +7,7 @@ from helpers import TempDir
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "review"))
 import draw  # noqa: E402
+import gushici  # noqa: E402
 
 
 class Draw(TempDir, unittest.TestCase):
@@ -21,7 +22,7 @@ class Draw(TempDir, unittest.TestCase):
 
     def test_every_poem_of_both_collections_comes_with_its_clip_line_by_line(self):
         poems = draw.poems_with_speech(self.make_temp())
-        self.assertEqual(len(poems), 320 + 118)
+        self.assertEqual(len(poems), 320 + len(gushici.load()[0]))
         by_name = {name: lines for name, _, lines in poems}
         lines = by_name["长恨歌（白居易）"]
         self.assertEqual(lines[19][0], "花钿委地无人收翠翘金雀玉搔头")
