@@ -40,7 +40,7 @@ void GradeCriterion::addTo(Node* parent, Vec2 position, float sx, float sy, cons
     auto value = Button::create(look.valuePicture);
     value->setTouchEnabled(true);
     value->setTitleText(shownName());
-    value->setTitleFontSize(look.fontSize);
+    value->setTitleFontSize(look.fontSize / look.valueScale);
     value->setTitleColor(Color3B::black());
     value->setPosition(position);
     value->setScale(sx * look.valueScale, sy * look.valueScale);
@@ -61,13 +61,14 @@ void GradeCriterion::addTo(Node* parent, Vec2 position, float sx, float sy, cons
     list->setPosition(Vec2(position.x, position.y - valueHeight / 2));
     list->setScale(sx * look.rowScale, sy * look.rowScale);
     list->setVisible(false);
-    const float fontSize = look.fontSize / look.rowScale;
+    // A row label is drawn at half its size within the row.
+    const float fontSize = look.fontSize / look.rowScale * 2;
     list->setDataSource(ssize_t(shelf_.size() + 1), rowSize,
                         [this, look, fontSize](ssize_t index, std::shared_ptr<Widget>) {
                             auto row = itemWithButton(look.rowPicture, look.rowPressed);
                             const std::string name =
                                 index == 0 ? noneText_ : shelf_[size_t(index - 1)].name;
-                            addItemLabel(row.get(), name, fontSize * 2, 0.05f, Color3B::black());
+                            addItemLabel(row.get(), name, fontSize, 0.08f, Color3B::black());
                             return row;
                         });
     list->addEventListener([this](ListView* sender, ListView::EventType type) {

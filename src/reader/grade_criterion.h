@@ -23,7 +23,7 @@ class GradeCriterion {
         const char* rowPressed;
         float valueScale;  // of the value picture
         float rowScale;    // of the list and its rows
-        float fontSize;
+        float fontSize;    // of the texts as they show, in design points
     };
 
     // The shelf read through `db`; the stored volume chosen when the shelf holds it.
