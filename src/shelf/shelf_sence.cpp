@@ -193,7 +193,12 @@ void ShelfSence::showVolume(int index) {
         return;
     }
     shown_ = index;
-    Platform::get().settings().setIntegerForKey(kVolumeKey, volumes_[size_t(index)].number);
+    // Each write is synced to disk: only a volume other than the stored one is written.
+    SettingsStore& settings = Platform::get().settings();
+    const int number = volumes_[size_t(index)].number;
+    if (settings.getIntegerForKey(kVolumeKey, 0) != number) {
+        settings.setIntegerForKey(kVolumeKey, number);
+    }
     volumeList_->reloadData(ssize_t(volumes_.size()));
     volumeList_->jumpToItem(index, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
     const ssize_t count = ssize_t(volumes_[size_t(index)].texts.size());

@@ -28,6 +28,8 @@ class ShelfSence : public Screen {
     const std::vector<ShelfVolume>& volumes() const { return volumes_; }
     // Index into volumes() of the volume shown; -1 when the shelf is empty.
     int shownVolume() const { return shown_; }
+    // Shows the texts of volumes()[index] and keeps it as the volume opened last.
+    void showVolume(int index);
 
   protected:
     bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
@@ -40,7 +42,6 @@ class ShelfSence : public Screen {
     void addTextList();
     std::shared_ptr<stage::Widget> volumeRow(int index, std::shared_ptr<stage::Widget> reuse);
     std::shared_ptr<stage::Widget> textRow(int index, std::shared_ptr<stage::Widget> reuse);
-    void showVolume(int index);
     void openText(const ShelfText& text, int row);
 
     ResourcesDbSqliteManager db_;
