@@ -103,10 +103,14 @@ void Game630DetailSence::buildTexts() {
 }
 
 // Each "#" of the stored text shows as an empty line; the area grows to hold the longest poem.
+// Prose, whose "##" ends a paragraph, runs on in paragraphs.
 void Game630DetailSence::buildPoemArea() {
     PoemArea& area = addPoemArea(PoemArea::linesOf(content_, "#"), at(7.5f, 47), Size(410, 200),
                                  Size(410, 800), 49, Size(820, 1600));
     area.view()->setBounceEnabled(true);
+    if (content_.find("##") != std::string::npos) {
+        area.showParagraphs();
+    }
 }
 
 void Game630DetailSence::buildDescriptionArea() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,10 @@ class PoemArea {
     bool hasPinyin() const { return !pinyin_.empty(); }
     // Shows the syllables over the text, or the text alone again.
     void showPinyin(bool on);
+    // Prose: the lines are sentences, and an empty line ends a paragraph. The
+    // sentences of a paragraph run on, left-aligned, and the one recited is lit
+    // where it lies in its rows.
+    void showParagraphs();
     bool pinyinShown() const { return pinyinShown_; }
     // The syllable labels shown: children of the area, alive until it is laid out anew.
     const std::vector<stage::Label*>& syllables() const { return syllables_; }
@@ -57,13 +62,24 @@ class PoemArea {
     static stage::Color3B litColor() { return stage::Color3B(178, 34, 34); }
 
   private:
+    // A line's characters `start` .. `start + count` (code points) on row `row`.
+    struct Segment {
+        size_t row, start, count;
+    };
+
     // Lays out the lines, each one row, or rows that fit beside their pinyin.
     void layOut();
+    void layOutParagraphs(const std::function<bool(const std::string&)>& fits);
+    void addRow(std::string row, std::string separator);
     void placeSyllables();
-    // The text above row `row` in the label, and the label's point where the row's top lies.
+    // The text above row `row` in the label, and the container's points where
+    // the row's top and left edge lie; a character's left edge and width.
     std::string textBefore(size_t row) const;
     float rowTop(size_t row) const;
+    float rowLeft(size_t row) const;
+    std::pair<float, float> characterAt(size_t row, size_t k) const;
     void light(int line);
+    void lightSentence(int line);
     void unlight();
     // Scrolls so that the lit line stands a little above the middle of the view.
     void keepInView();
@@ -74,11 +90,15 @@ class PoemArea {
     stage::LayerColor* band_ = nullptr;
     std::vector<std::string> lines_;
     std::vector<std::string> pinyin_;
-    // The rows the label shows, the first and last of each line, and the
-    // empty line above the first row that holds its pinyin.
+    // The rows the label shows, the text before each (the first: the empty
+    // line that holds its pinyin), and where each line lies in them.
     std::vector<std::string> rows_;
-    std::vector<std::pair<size_t, size_t>> lineRows_;
+    std::vector<std::string> seps_;
+    std::vector<std::vector<Segment>> segments_;
     std::string lead_;
+    bool paragraphs_ = false;
+    // A lit sentence's band and label on each of its rows, made as needed.
+    std::vector<std::pair<stage::LayerColor*, stage::Label*>> sentenceRows_;
     float leastBox_ = 0;
     bool pinyinShown_ = false;
     std::vector<stage::Label*> syllables_;

@@ -105,3 +105,56 @@ TEST_F(ReaderPinyinTest, TheLitLineKeepsItsPinyinAboveTheBand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Prose: the sentences of a paragraph run on in rows, an empty line ends the
+// paragraph, and the sentence recited is lit where it lies, over two rows.
+class ProseAreaTest : public AppFixture {
+  protected:
+    PoemArea area;
+    std::shared_ptr<Node> parent = Node::create();
+
+    void build(float boxWidth) {
+        startToMenu();
+        auto label = Label::createWithSystemFont("", "Arial", 40, Size(boxWidth, 400),
+                                                 TextHAlign::Center, TextVAlign::Top);
+        area.build(parent.get(), Vec2(0, 0), Size(300, 200), Size(300, 400), 1, 1, label,
+                   PoemArea::linesOf("一二三。#四五六七八九。##十百千。", "#"));
+        area.showParagraphs();
+        area.setLineStarts({0, 1, 2, 3});
+    }
+    // The lit pieces, top to bottom.
+    std::vector<Label*> litPieces() {
+        std::vector<Label*> out;
+        for (auto& c : area.view()->getInnerContainer()->getChildren()) {
+            auto* l = dynamic_cast<Label*>(c.get());
+            if (l && l != area.label() && l->isVisible()) {
+                out.push_back(l);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(ProseAreaTest, SentencesRunOnInTheirParagraphAndTheRecitedOneIsLitAcrossItsRows) {
+    // Eight characters a row at 40 points in a box of 360: one spare for a hanging mark.
+    build(360);
+    EXPECT_EQ(area.label()->getString(), "一二三。四五六七\n八九。\n\n十百千。");
+    area.follow(1.5f);
+    const std::vector<Label*> pieces = litPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->getString(), "四五六七");
+    EXPECT_EQ(pieces[1]->getString(), "八九。");
+    EXPECT_GT(pieces[0]->getPositionX(), pieces[1]->getPositionX())
+        << "from where it begins in its row";
+    EXPECT_GT(pieces[0]->getPositionY(), pieces[1]->getPositionY());
+    EXPECT_EQ(pieces[1]->getPositionX(), area.label()->getBoundingBox().minX()) << "left-aligned";
+    area.follow(2.5f);
+    EXPECT_TRUE(litPieces().empty()) << "the paragraph's end lights nothing";
+    area.follow(3.5f);
+    ASSERT_EQ(litPieces().size(), 1u);
+    EXPECT_EQ(litPieces()[0]->getString(), "十百千。");
+}
+
+}  // namespace
