@@ -4,6 +4,7 @@
 #include "app/game_util.h"
 #include "app/screen_routes.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
@@ -49,7 +50,7 @@ bool Game401GateSence::init() {
     GameUtil::startBackgroundMusic("bgmusic_game401_gate.mp3", false);
     addBackground("game401_gatebg.png");
     addBackButton();
-    solved_ = gamePoemsDone(Collection::Quiz, quiz_poem::kPoemCount, &PoemProgress::solved);
+    solved_ = gamePoemsDone(Collection::Quiz, quizPoemCount(*texts_), &PoemProgress::solved);
     addPoemList();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -61,7 +62,7 @@ void Game401GateSence::addPoemList() {
     Size picture = Button::create(kCardPicture)->getContentSize();
     cardSize_ = Size(picture.width * kCardScaleX, picture.height * kCardScaleY);
     list_->setDataSource(
-        quiz_poem::kPoemCount, cardSize_,
+        quizPoemCount(*texts_), cardSize_,
         [this](ssize_t index, std::shared_ptr<Widget> reuse) { return card(index, reuse); });
     centreItem(itemId);
 }

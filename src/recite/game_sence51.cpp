@@ -6,6 +6,7 @@
 #include "app/return_route.h"
 #include "app/screen_routes.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
@@ -241,12 +242,12 @@ void GameSence51::split(std::string& text, const std::string& separators,
     ::split(text, separators, out);
 }
 
-int GameSence51::getNextId() {
-    return id >= kPoems ? 1 : id + 1;
+int GameSence51::getNextId(int count) {
+    return id >= count ? 1 : id + 1;
 }
 
-int GameSence51::getPrevId() {
-    return id < 2 ? kPoems : id - 1;
+int GameSence51::getPrevId(int count) {
+    return id < 2 ? count : id - 1;
 }
 
 void GameSence51::setColorLight(Sprite* rowBackground) {
@@ -280,11 +281,11 @@ bool GameSence51::onTouchBegan(Touch* touch, Event* event) {
         return true;
     }
     if (hit(nextButton_)) {
-        changeToPoem(getNextId(), TransitionKind::PageTurnForward);
+        changeToPoem(getNextId(trainerPoemCount(*texts_)), TransitionKind::PageTurnForward);
         return true;
     }
     if (hit(prevButton_)) {
-        changeToPoem(getPrevId(), TransitionKind::PageTurnBackward);
+        changeToPoem(getPrevId(trainerPoemCount(*texts_)), TransitionKind::PageTurnBackward);
         return true;
     }
     playback_.touchStartPause(touchPoint_);

@@ -2,6 +2,7 @@
 // title plate and in the study mode, at the design size.
 #include <gtest/gtest.h>
 
+#include "data/game_counts.h"
 #include "platform/ui/widget.h"
 #include "quiz/game_sence401_study.h"
 #include "quiz/quiz_fixture.h"
@@ -83,7 +84,7 @@ TEST_F(QuizTextsFitTest, EveryCardHoldsItsTitleAndAuthor) {
     openList(1);
     auto* list = screen<Game401GateSence>();
     int wrapped = 0;
-    for (int index = 0; index < quiz_poem::kPoemCount; ++index) {
+    for (int index = 0; index < quizPoemCount(platform().texts()); ++index) {
         auto item = list->card(index, nullptr);
         expectFits(*item, index + 1);
         wrapped += partsOf(*item, index + 1).title->getDimensions().width > 0;
@@ -103,7 +104,7 @@ TEST_F(QuizTextsFitTest, EveryCardHoldsItsTitleAndAuthor) {
 }
 
 TEST_F(QuizTextsFitTest, EveryTitlePlateHoldsItsTitleAndAuthor) {
-    for (int poem = 1; poem <= quiz_poem::kPoemCount; ++poem) {
+    for (int poem = 1; poem <= quizPoemCount(platform().texts()); ++poem) {
         const std::string title = quiz_poem::title(platform().texts(), poem);
         SCOPED_TRACE(title);
         openQuiz(poem);
@@ -124,7 +125,7 @@ TEST_F(QuizTextsFitTest, EveryTitlePlateHoldsItsTitleAndAuthor) {
 TEST_F(QuizTextsFitTest, EveryStudyRowKeepsClearOfTheButtons) {
     const char* const buttons[] = {"gamestudy_btn_prev.png", "gamestudy_btn_play.png",
                                    "gamestudy_btn_next.png", "gamestudy_btn_back.png"};
-    for (int poem = 1; poem <= quiz_poem::kPoemCount; ++poem) {
+    for (int poem = 1; poem <= quizPoemCount(platform().texts()); ++poem) {
         SCOPED_TRACE(quiz_poem::title(platform().texts(), poem));
         show([&] { return GameSence401Study::createScene(poem); }, "GameSence401Study");
         auto* study = screen<GameSence401Study>();
