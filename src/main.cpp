@@ -3,7 +3,6 @@
 #include <iostream>
 #include <memory>
 
-#include "app/database_copy.h"
 #include "driver/app_session.h"
 #include "driver/command_line.h"
 #include "driver/script_runner.h"
@@ -100,9 +99,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     app.initGLContextAttrs();
     app.applicationDidFinishLaunching();
-    int code = stage::runSdlLoop(platform, app);
-    DatabaseCopy::waitUntilFinished();
-    return code;
+    // The platform waits for a first-start copy before it goes.
+    return stage::runSdlLoop(platform, app);
 #else
     return 2;
 #endif

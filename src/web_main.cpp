@@ -11,10 +11,7 @@
 
 #include "driver/app_session.h"
 #include "driver/script_runner.h"
-#include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/sdl/sdl_backend_impl.h"
-#include "platform/backend/sdl/sdl_frame_loop.h"
-#include "platform/backend/web/web_host.h"
+#include "platform/backend/web/web_window.h"
 #include "platform/base/json_writer.h"
 
 namespace {
@@ -25,9 +22,7 @@ constexpr const char* kData = "/data";
 
 struct WebApp {
     std::unique_ptr<AppSession> session;
-    stage::sdl::SdlBackend* backend = nullptr;  // owned by the session's platform
-    std::unique_ptr<stage::sdl::SdlFrameLoop> loop;
-    std::unique_ptr<stage::web::WebHost> host;
+    std::unique_ptr<stage::web::WebWindow> window;
     bool announcedEnd = false;
 };
 
@@ -38,23 +33,15 @@ double nowSeconds() {
     return emscripten_get_now() / 1000.0;
 }
 
-void pump() {
-    if (!app->loop->handleEvents() || app->loop->ended()) {
-        return;
-    }
-    app->host->followTextFocus();
-}
-
 void tick() {
-    if (app->loop->ended()) {
+    if (app->window->ended()) {
         if (!app->announcedEnd) {
             app->announcedEnd = true;
             EM_ASM(Module.velmoraEnded());
         }
         return;
     }
-    pump();
-    app->loop->advance(nowSeconds());
+    app->window->tick(nowSeconds());
 }
 
 char* copyOut(const std::string& text) {
@@ -69,7 +56,7 @@ char* copyOut(const std::string& text) {
 // edit box opens the phone's keyboard within the same touch.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_pump() {
     if (app) {
-        pump();
+        app->window->pump();
     }
 }
 
@@ -82,18 +69,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_run(const char* lines) {
     std::vector<ScriptRunner::Command> commands;
     if (ScriptRunner::parse(in, commands, error)) {
         // Touches and keys that came before the script take effect first.
-        pump();
-        // Software WebGL (a machine without a GPU) would spend most of a
-        // script drawing frames no one sees; the page shows the last state
-        // once the script is done. `shot` says so and takes no picture.
-        app->backend->setRealTime(false);
-        app->backend->setDrawing(false);
+        app->window->pump();
+        // The page shows the last state once the script is done.
+        app->window->beginScript();
         ScriptRunner runner(*app->session);
         code = runner.runBooted(commands, error, notes);
-        app->backend->setDrawing(true);
-        app->backend->setRealTime(true);
-        app->session->platform().director().setNeedsRedraw();
-        app->loop->restart(nowSeconds());
+        app->window->endScript(nowSeconds());
     }
     stage::JsonWriter json;
     json.beginObject();
@@ -110,30 +91,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* velmora_dump() {
 }
 
 int main() {
-    stage::SdlOptions options;
-    options.width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth)); });
-    options.height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight)); });
+    int width = EM_ASM_INT({ return Math.max(1, Math.round(window.innerWidth)); });
+    int height = EM_ASM_INT({ return Math.max(1, Math.round(window.innerHeight)); });
     std::string error;
-    auto backend = stage::createSdlBackend(options, error);
+    auto backend = stage::web::WebWindow::openCanvas(width, height, error);
     if (!backend) {
         EM_ASM({ Module.velmoraFailed(UTF8ToString($0)); }, error.c_str());
         return 2;
     }
     app = new WebApp();
-    app->backend = static_cast<stage::sdl::SdlBackend*>(backend.get());
-    app->backend->setRealTime(true);
-    app->backend->setReadPicturesAhead(true);
-    // Software WebGL spends a frame mostly filling the whole canvas; the
-    // page keeps the canvas's pixels between frames (see web/page.js).
-    app->backend->setDrawChangedOnly(true);
     app->session = std::make_unique<AppSession>(std::move(backend),
                                                 stage::PlatformOptions{kResources, kData, -1});
-    app->loop =
-        std::make_unique<stage::sdl::SdlFrameLoop>(app->session->platform(), app->session->app());
-    app->loop->setDrawOnlyLastDue(true);
-    app->host = std::make_unique<stage::web::WebHost>(app->session->platform());
+    app->window =
+        std::make_unique<stage::web::WebWindow>(app->session->platform(), app->session->app());
     app->session->boot();
-    app->loop->restart(nowSeconds());
+    app->window->restart(nowSeconds());
     EM_ASM(Module.velmoraStarted());
     emscripten_set_main_loop(tick, 0, 0);
     return 0;

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "ancient/ancient_queries.h"
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "reader/list_row.h"
+#include "reader/poem_text.h"
 #include "reader/unknown_author.h"
 
 using namespace stage;

@@ -1,6 +1,6 @@
 #include "anthology/game120_play_set_sence.h"
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 
 namespace {
 const PlaySetSence::Names kNames{"game120_", "game120_user_selected_play_type"};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anthology/play_set_sence.h"
+#include "reader/play_set_sence.h"
 
 // Play mode of the anthology reader.
 class Game120PlaySetSence : public PlaySetSence {

@@ -1,12 +1,12 @@
 #include "anthology/game120_search_sence.h"
 
 #include "anthology/anthology_queries.h"
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/list_row.h"
+#include "reader/poem_text.h"
 #include "reader/unknown_author.h"
 
 using namespace stage;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/database_check.h"
-#include "app/database_copy.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
+#include "data/database_copy.h"
 #include "data/text_helpers.h"
 #include "platform/media/sound_player.h"
 #include "platform/media/texture_cache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 
 // A screen opened from outside its own module (the review screen opening a
 // quiz) leads back there: the opener names the way back before it moves, and

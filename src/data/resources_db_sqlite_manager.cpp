@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/database_copy.h"
+#include "data/database_copy.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 
@@ -22,7 +22,7 @@ bool ResourcesDbSqliteManager::openSqliteDatebase(const std::string& fileName) {
     closeDataBase();
     // The copy writes the databases on first start; reading before it ends
     // would see no file, and opening must not leave an empty one behind.
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::string dir = ownDirectory_ ? directory_ : stage::Platform::get().files().getWritablePath();
     std::string path = dir + fileName;
     sqlite3* db = nullptr;

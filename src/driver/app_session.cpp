@@ -2,21 +2,22 @@
 
 #include <cmath>
 
-#include "app/database_copy.h"
 #include "app/screen.h"
 #include "driver/node_query.h"
 #include "driver/state_dump.h"
 #include "platform/event/text_input.h"
 #include "platform/scene/layer.h"
+#include "routes/screen_routes.h"
 
 using namespace stage;
 
 AppSession::AppSession(std::unique_ptr<Backend> backend, PlatformOptions options)
-    : platform_(std::make_unique<Platform>(std::move(backend), std::move(options))) {}
+    : platform_(std::make_unique<Platform>(std::move(backend), std::move(options))) {
+    installNavigator(&ScreenRoutes::table());
+}
 
 AppSession::~AppSession() {
-    // Let a first-start copy finish rather than kill it with the process.
-    DatabaseCopy::waitUntilFinished();
+    installNavigator(nullptr);
 }
 
 void AppSession::boot() {

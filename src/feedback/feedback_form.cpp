@@ -1,7 +1,7 @@
 #include "feedback/feedback_form.h"
 
 #include "app/game_util.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "data/text_helpers.h"
 #include "feedback/comment_sence.h"
 #include "feedback/feedback_server.h"

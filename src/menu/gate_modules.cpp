@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "platform/platform.h"
 #include "platform/scene/layer.h"
 #include "platform/system/settings_store.h"

@@ -2,7 +2,7 @@
 
 #include "app/game_util.h"
 #include "app/loading_sence.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "data/text_helpers.h"
 #include "menu/gate_modules.h"
 #include "platform/platform.h"

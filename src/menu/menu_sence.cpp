@@ -8,7 +8,7 @@
 
 #include "app/game_util.h"
 #include "app/loading_sence.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "app/text_fit.h"
 #include "data/text_helpers.h"
 #include "menu/privacy_pages.h"

@@ -66,6 +66,7 @@ bool Platform::checkDataFolder() {
 }
 
 Platform::~Platform() {
+    background_.waitAll();
     director_->purge();
     setWallClockSource(nullptr);
     director_.reset();

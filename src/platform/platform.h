@@ -5,6 +5,7 @@
 
 #include "platform/action/action_manager.h"
 #include "platform/backend/backend.h"
+#include "platform/base/background_work.h"
 #include "platform/base/main_queue.h"
 #include "platform/event/event_dispatcher.h"
 #include "platform/event/text_input.h"
@@ -53,6 +54,7 @@ class Platform {
     ActionManager& actions() { return actions_; }
     EventDispatcher& events() { return events_; }
     MainQueue& mainQueue() { return queue_; }
+    BackgroundWork& background() { return background_; }
     FileUtils& files() { return *files_; }
     SettingsStore& settings() { return *settings_; }
     TextStore& texts() { return *texts_; }
@@ -105,6 +107,8 @@ class Platform {
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<DesktopHost> desktopHost_;
     std::unique_ptr<UrlOpener> urlOpener_;
+    // Last, so its jobs end before anything they may use goes.
+    BackgroundWork background_{queue_};
 };
 
 }  // namespace stage

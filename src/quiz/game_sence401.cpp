@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "app/game_util.h"
+#include "app/navigator.h"
 #include "app/return_route.h"
-#include "app/screen_routes.h"
 #include "app/slot_shuffle.h"
 #include "app/text_fit.h"
 #include "data/game_counts.h"

@@ -1,11 +1,11 @@
 #include "reader/poem_reader_sence.h"
 
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "reader/line_times.h"
+#include "reader/poem_text.h"
 #include "reader/reader_pinyin.h"
 #include "reader/result_walk.h"
 #include "reader/text_panel.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "anthology/progress_slider.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
+#include "reader/progress_slider.h"
 
 // Where the two poem readers differ, as names, keys and places. Everything
 // else of their recitation bar, play modes and stepping is one code.

@@ -1,8 +1,8 @@
 #include "reader/recitation.h"
 
-#include "anthology/poem_text.h"
 #include "app/game_util.h"
 #include "platform/platform.h"
+#include "reader/poem_text.h"
 
 using namespace stage;
 

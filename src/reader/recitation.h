@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "anthology/progress_slider.h"
 #include "platform/media/clip_player.h"
 #include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
+#include "reader/progress_slider.h"
 
 // A reader's recitation: one clip at a time through the clip player, the
 // play/pause picture with its two textures, the progress slider and the time

@@ -2,7 +2,7 @@
 
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"

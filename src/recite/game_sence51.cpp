@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/game_util.h"
+#include "app/navigator.h"
 #include "app/return_route.h"
-#include "app/screen_routes.h"
 #include "app/text_fit.h"
 #include "data/game_counts.h"
 #include "data/text_helpers.h"

@@ -1,11 +1,11 @@
-#include "app/screen_routes.h"
+#include "routes/screen_routes.h"
 
 #include "ancient/game630_detail_sence.h"
+#include "ancient/game630_play_set_sence.h"
 #include "ancient/game630_search_sence.h"
 #include "anthology/game120_detail_sence.h"
 #include "anthology/game120_play_set_sence.h"
 #include "anthology/game120_search_sence.h"
-#include "anthology/game630_play_set_sence.h"
 #include "app/loading_sence.h"
 #include "feedback/account_update_sence.h"
 #include "feedback/comment_sence.h"
@@ -23,7 +23,7 @@
 #include "timed/game590_game_sence.h"
 #include "timed/game590_gate_sence.h"
 
-std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
+std::shared_ptr<stage::Scene> ScreenRoutes::sceneFor(Route route, int arg, bool flag) {
     switch (route) {
         case Route::Loading:
             return LoadingSence::createScene();
@@ -69,4 +69,9 @@ std::shared_ptr<stage::Scene> sceneFor(Route route, int arg, bool flag) {
             return ShelfSence::createScene();
     }
     return nullptr;
+}
+
+ScreenRoutes& ScreenRoutes::table() {
+    static ScreenRoutes routes;
+    return routes;
 }

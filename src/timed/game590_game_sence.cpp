@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "app/game_util.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
 #include "platform/platform.h"
+#include "platform/scene/label.h"
 #include "platform/system/settings_store.h"
 #include "record/the_record.h"
 #include "timed/timed_levels.h"
@@ -24,6 +26,17 @@ SettingsStore& settings() {
     return Platform::get().settings();
 }
 
+// Every character of a line is taken to be three bytes of UTF-8.
+constexpr size_t kCharBytes = 3;
+
+const Color3B kHintColor{94, 245, 204};
+const Color3B kPlainColor = Color3B::white();
+
+const float kSlotX5[] = {16, 33, 50, 67, 84};
+const float kSlotX7[] = {11, 24, 37, 50, 63, 76, 89};
+const float kGridX[] = {10, 30, 50, 70, 90};
+const float kGridY[] = {52, 41, 30, 19, 8};
+
 }  // namespace
 
 int Game590GameSence::id = 1;
@@ -38,7 +51,7 @@ bool Game590GameSence::init() {
         return false;
     }
     GameUtil::startBackgroundMusic("game590_bgmusic_game.mp3", false);
-    points_ = settings().getIntegerInRange(kPointsKey, 500, 0, INT_MAX);
+    board_.setPoints(settings().getIntegerInRange(kPointsKey, 500, 0, INT_MAX));
     finishedCount_ = settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
     recordPoem_ = recordPoemOfGame(Collection::Timed, id);
     readLine();
@@ -60,7 +73,8 @@ void Game590GameSence::buildLayout() {
     progressSprite_ = addSprite("game590_progess.png", 50, 83.5f, 1);
     progressSprite_->setScale(W / kDesignWidth * 0.75f, H / kDesignHeight * 0.85f);
     addLabel(formatInto(nameBuffer_, "%d", id), "Arial", 44, 21, 75.5f, 0.5f);
-    pointsLabel_ = addLabel(formatInto(nameBuffer_, "%d", points_), "Arial", 44, 54, 75.3f, 0.5f);
+    pointsLabel_ =
+        addLabel(formatInto(nameBuffer_, "%d", board_.points()), "Arial", 44, 54, 75.3f, 0.5f);
     backButton_ = addSprite("game590_button_back.png", 75, 76, 0.65f);
     helpButton_ = addSprite("game590_button_help.png", 89, 76, 0.65f);
 }
@@ -171,15 +185,14 @@ void Game590GameSence::playPointAnimam(float x0, float y0, float x1, float y1, b
 void Game590GameSence::playPointAnimamFinishCallback(Node* picture) {
     int amount = picture->getTag();
     picture->removeFromParent();
-    // Points stay within 0 … INT_MAX: a full purse gains nothing more.
     if (amount == kWinReward) {
-        points_ = points_ > INT_MAX - kWinReward ? INT_MAX : points_ + kWinReward;
+        board_.addReward();
     } else if (amount == kHelpPrice) {
-        points_ = std::max(points_ - kHelpPrice, 0);
+        board_.payForHelp();
     }
     GameUtil::playEffect("game590_money.mp3");
-    updatePointLabel(points_);
-    settings().setIntegerForKey(kPointsKey, points_);
+    updatePointLabel(board_.points());
+    settings().setIntegerForKey(kPointsKey, board_.points());
 }
 
 void Game590GameSence::updatePointLabel(int points) {
@@ -191,7 +204,7 @@ void Game590GameSence::askForHelp() {
         return;
     }
     buttonScale(helpButton_);
-    if (points_ >= kHelpPrice) {
+    if (board_.points() >= kHelpPrice) {
         if (helpUsed_) {
             GameUtil::playEffect(timed::kWrongSound);
             return;
@@ -209,7 +222,7 @@ void Game590GameSence::askForHelp() {
 
 void Game590GameSence::showHelp() {
     helpPanel_ = addSprite("game590_msg_tishi.png", 50, 30, 0.9f);
-    helpText_ = addLabel(line_, "Arial", 72, 50, 27, 0.5f);
+    helpText_ = addLabel(board_.line(), "Arial", 72, 50, 27, 0.5f);
     helpText_->setTextColor(Color3B::white());
     Vec2 from = at(50, 30), to = pointsLabel_->getPosition();
     playPointAnimam(from.x, from.y, to.x, to.y, false, kHelpPrice);
@@ -278,7 +291,7 @@ bool Game590GameSence::onTouchBegan(Touch* touch, Event* event) {
             addOneFontFormSelectToTarget(cellPictures_[c]);
         }
     }
-    for (int k = 1; k <= count_; ++k) {
+    for (int k = 1; k <= board_.count(); ++k) {
         if (hit(slotPictures_[k])) {
             fontBackToSelectFromTarget(slotPictures_[k]);
         }
@@ -293,4 +306,138 @@ void Game590GameSence::keyback() {
 
 void Game590GameSence::openLevelMap(int page, TransitionKind kind) {
     Platform::get().director().replaceScene(sceneFor(Route::Game590Gate, page), kind, 1.0f);
+}
+
+void Game590GameSence::readLine() {
+    board_.setLine(lineOfLevel(id));
+}
+
+std::string Game590GameSence::lineOfLevel(int level) {
+    return text(formatInto(nameBuffer_, "game590_s_%d", level));
+}
+
+std::string Game590GameSence::firstCharacter(const std::string& text) {
+    return text.substr(0, kCharBytes);
+}
+
+void Game590GameSence::initTiShiPos() {
+    board_.setHintsOfLevel(id);
+}
+
+void Game590GameSence::initData() {
+    initFonts();
+    addTargetFontBgAndLabel();
+    addSelectFontBgAndLabel();
+}
+
+void Game590GameSence::initFonts() {
+    board_.fillPool(
+        [this] { return firstCharacter(lineOfLevel(range_random(1, timed::kLevelCount))); },
+        kRedrawLimit, [] { return std::rand(); });
+}
+
+void Game590GameSence::randomSelectAnswerMapOrder(int n) {
+    board_.shufflePool(n, [] { return std::rand(); });
+}
+
+bool Game590GameSence::isFontInAnswer(const std::string& textValue) const {
+    return board_.inLine(textValue);
+}
+
+int Game590GameSence::getCanUseTargetLabelTag() const {
+    return board_.freeSlot();
+}
+
+bool Game590GameSence::isAnswerFinish() const {
+    return board_.complete();
+}
+
+bool Game590GameSence::isAnswerRight() const {
+    return board_.right();
+}
+
+void Game590GameSence::addTargetFontBgAndLabel() {
+    const int count = board_.count();
+    for (int k = 1; k <= count; ++k) {
+        float x = 0, y = 0, scale = 1;
+        if (count == 5) {
+            x = kSlotX5[k - 1];
+            y = 65;
+            scale = 0.8f;
+        } else if (count == 7) {
+            x = kSlotX7[k - 1];
+            y = 65;
+            scale = 0.8f;
+        }
+        slotPictures_[k] = addSprite("game590_target_font_bg.png", x, y, scale, 0, k);
+        bool hint = board_.isHint(k);
+        Label* label = addLabel(board_.slotText(k), "Arial", 72, x, y, 0.5f);
+        label->setTag(k);
+        label->setTextColor(hint ? kHintColor : kPlainColor);
+        label->setVisible(hint);
+        slotLabels_[k] = label;
+    }
+}
+
+void Game590GameSence::addSelectFontBgAndLabel() {
+    for (int c = 1; c <= kCellCount; ++c) {
+        float x = kGridX[(c - 1) % 5];
+        float y = kGridY[(c - 1) / 5];
+        cellPictures_[c] = addSprite("game590_select_font_bg.png", x, y, 0.41f, 0, c);
+        Label* label = addLabel(board_.pool().at(c), "Arial", 60, x, y, 0.5f);
+        label->setTag(c);
+        label->setTextColor(kPlainColor);
+        cellLabels_[c] = label;
+    }
+}
+
+void Game590GameSence::addOneFontFormSelectToTarget(Sprite* cell) {
+    const int c = cell->getTag();
+    Label* cellLabel = find(cellLabels_, c);
+    int s = cellLabel ? board_.place(c) : 0;
+    if (s == 0) {
+        GameUtil::playEffect(timed::kWrongSound);
+        return;
+    }
+    GameUtil::playEffect(timed::kClickSound);
+    changeSelectToTargetState(cellLabel, slotLabels_[s]);
+    if (board_.complete()) {
+        checking_ = true;
+        for (auto& [k, label] : slotLabels_) {
+            blink(label);
+        }
+    }
+}
+
+void Game590GameSence::fontBackToSelectFromTarget(Sprite* slot) {
+    const int k = slot->getTag();
+    Label* slotLabel = find(slotLabels_, k);
+    Label* cellLabel = slotLabel ? find(cellLabels_, board_.cellInSlot(k)) : nullptr;
+    if (!cellLabel) {
+        GameUtil::playEffect(timed::kWrongSound);
+        return;
+    }
+    board_.takeBack(k);
+    GameUtil::playEffect(timed::kClickSound);
+    cellLabel->setVisible(true);
+    slotLabel->setString("");
+    slotLabel->setVisible(false);
+}
+
+void Game590GameSence::changeSelectToTargetState(Label* cellLabel, Label* slotLabel) {
+    slotLabel->setString(cellLabel->getString());
+    slotLabel->setVisible(true);
+    cellLabel->setVisible(false);
+}
+
+void Game590GameSence::changeTargetFontLabelColor(int r, int g, int b) {
+    for (auto& [k, label] : slotLabels_) {
+        label->setTextColor(Color3B{uint8_t(r), uint8_t(g), uint8_t(b)});
+    }
+}
+
+void Game590GameSence::resumeTargetFontColor() {
+    for (auto& [k, label] : slotLabels_) {
+        label->setTextColor(board_.isHint(k) ? kHintColor : kPlainColor);
+    }
 }

@@ -7,17 +7,19 @@
 #include "app/screen.h"
 #include "platform/scene/progress_timer.h"
 #include "record/poem_ref.h"
+#include "timed/game590_board.h"
 
 // One level of the timed game: complete a line of verse from a grid of 25
 // candidate characters within 300 seconds. Two characters are given as
 // hints; a complete line is judged about two seconds after the last
 // placement; for 50 points the whole line can be shown once per level.
+// The board's state is a Game590Board; the screen draws it.
 class Game590GameSence : public Screen {
   public:
-    static constexpr int kCellCount = 25;
+    static constexpr int kCellCount = Game590Board::kCellCount;
     static constexpr int kTimeLimit = 300;
-    static constexpr int kHelpPrice = 50;
-    static constexpr int kWinReward = 10;
+    static constexpr int kHelpPrice = Game590Board::kHelpPrice;
+    static constexpr int kWinReward = Game590Board::kWinReward;
     // Random characters drawn for one grid cell before any character is
     // taken, so that data where every level's first character is in the line
     // cannot hang the level.
@@ -47,6 +49,7 @@ class Game590GameSence : public Screen {
     // owns them and they live as long as the screen (help panel: while shown).
     void addOneFontFormSelectToTarget(stage::Sprite* cell);
     void fontBackToSelectFromTarget(stage::Sprite* slot);
+    // Draws the board's move of a cell's character into a slot.
     void changeSelectToTargetState(stage::Label* cellLabel, stage::Label* slotLabel);
     void changeTargetFontLabelColor(int r, int g, int b);
     void resumeTargetFontColor();
@@ -62,11 +65,12 @@ class Game590GameSence : public Screen {
     void stopBlink(stage::Node* node);
 
     // What the level shows and where it stands.
-    const std::string& line() const { return line_; }
-    int characterCount() const { return count_; }
-    int firstHint() const { return hint1_; }
-    int secondHint() const { return hint2_; }
-    const std::map<int, std::string>& pool() const { return pool_; }
+    const Game590Board& board() const { return board_; }
+    const std::string& line() const { return board_.line(); }
+    int characterCount() const { return board_.count(); }
+    int firstHint() const { return board_.firstHint(); }
+    int secondHint() const { return board_.secondHint(); }
+    const std::map<int, std::string>& pool() const { return board_.pool(); }
     stage::Sprite* cellPicture(int c) const { return find(cellPictures_, c); }
     stage::Label* cellLabel(int c) const { return find(cellLabels_, c); }
     stage::Sprite* slotPicture(int k) const { return find(slotPictures_, k); }
@@ -76,7 +80,7 @@ class Game590GameSence : public Screen {
     stage::Label* pointsLabel() const { return pointsLabel_; }
     stage::ProgressTimer* progressTimer() const { return progressTimer_; }
     stage::Sprite* helpPanel() const { return helpPanel_; }
-    int points() const { return points_; }
+    int points() const { return board_.points(); }
     int secondsLeft() const { return secondsLeft_; }
     bool isChecking() const { return checking_; }
     bool isEnded() const { return ended_; }
@@ -95,7 +99,6 @@ class Game590GameSence : public Screen {
     static std::string firstCharacter(const std::string& text);
     void readLine();
     std::string lineOfLevel(int level);
-    bool isHint(int position) const { return position == hint1_ || position == hint2_; }
     void buildLayout();
     void judge();
     void loseLevel();
@@ -103,17 +106,11 @@ class Game590GameSence : public Screen {
     void closeHelp();
     void openLevelMap(int page, stage::TransitionKind kind);
 
-    std::string line_;
-    int count_ = 0;
-    std::map<int, std::string> characters_;
-    int hint1_ = 1, hint2_ = 2;
-    std::map<int, std::string> pool_;
+    Game590Board board_;
     std::map<int, stage::Sprite*> cellPictures_;
     std::map<int, stage::Label*> cellLabels_;
     std::map<int, stage::Sprite*> slotPictures_;
     std::map<int, stage::Label*> slotLabels_;
-    std::map<int, int> origin_;
-    int points_ = 500;
     int finishedCount_ = 0;
     int timeLimit_ = kTimeLimit;
     int secondsLeft_ = kTimeLimit;

@@ -2,8 +2,8 @@
 
 #include "app/back_to_gate.h"
 #include "app/game_util.h"
+#include "app/navigator.h"
 #include "app/return_route.h"
-#include "app/screen_routes.h"
 #include "data/text_helpers.h"
 #include "platform/media/sound_player.h"
 #include "platform/platform.h"

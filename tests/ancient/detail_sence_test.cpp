@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "ancient/ancient_fixture.h"
-#include "anthology/game630_play_set_sence.h"
-#include "anthology/progress_slider.h"
-#include "app/database_copy.h"
+#include "ancient/game630_play_set_sence.h"
+#include "data/database_copy.h"
 #include "platform/platform.h"
+#include "reader/progress_slider.h"
 
 namespace {
 
@@ -277,7 +277,7 @@ TEST_F(AncientReaderTest, WithNoRowsToStepToTheReaderStaysOnItsPoem) {
             if (std::string(cause) == "criteria") {
                 settings().setStringForKey("game630_userInput_shiju", "雪");
             } else {
-                DatabaseCopy::waitUntilFinished();
+                DatabaseCopy::wait();
                 std::filesystem::remove(data().file("gushici.db"));
             }
             Game630DetailSence* shown = reader();

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "ancient/ancient_fixture.h"
-#include "app/database_copy.h"
 #include "app/game_util.h"
+#include "data/database_copy.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "menu/gate_sence.h"
 
@@ -232,7 +232,7 @@ TEST_F(AncientSearchTest, EveryTouchSoundsTheEffectWhateverTheSwitches) {
 
 TEST_F(AncientSearchTest, NoDatabaseShowsAnEmptyListAndACountOfNought) {
     startToMenu();
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::filesystem::remove(data().file("gushici.db"));
     reopenAncientSearch();
     EXPECT_TRUE(listed().empty());

@@ -2,8 +2,8 @@
 
 #include "anthology/anthology_fixture.h"
 #include "anthology/game120_play_set_sence.h"
-#include "anthology/progress_slider.h"
 #include "app/game_util.h"
+#include "reader/progress_slider.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ancient/game630_detail_sence.h"
+#include "ancient/game630_play_set_sence.h"
 #include "anthology/anthology_fixture.h"
-#include "anthology/game630_play_set_sence.h"
-#include "anthology/progress_slider.h"
 #include "platform/ui/radio_button.h"
+#include "reader/progress_slider.h"
 
 namespace {
 

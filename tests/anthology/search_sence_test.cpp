@@ -3,7 +3,7 @@
 #include <filesystem>
 #include "anthology/anthology_fixture.h"
 
-#include "app/database_copy.h"
+#include "data/database_copy.h"
 #include "menu/gate_sence.h"
 
 namespace {
@@ -130,7 +130,7 @@ TEST_F(AnthologySearchTest, BackGoesToTheGateOnTheStoredModule) {
 
 TEST_F(AnthologySearchTest, NoDatabaseShowsAnEmptyListAndCreatesNoFile) {
     startToMenu();
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::filesystem::remove(data().file("velmora_v3.db"));
     reopenSearch();
     EXPECT_TRUE(resultTitles().empty());

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/database_copy.h"
 #include "app/loading_sence.h"
+#include "data/database_copy.h"
 #include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"
@@ -47,7 +47,7 @@ TEST_F(LoadingProgressTest, ProgressStepsByTruncatedPercentUpToOneHundred) {
     EXPECT_EQ(shown[28], "50%");     // 30 of 60
     EXPECT_EQ(shown[57], "98%");     // 59 of 60 = 98.33
     EXPECT_EQ(shown.back(), "100%");
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
 }
 
 class LoadingFlowTest : public AppFixture {};
@@ -83,7 +83,7 @@ TEST_F(LoadingFlowTest, ALeftoverPartialCopyIsNotTakenForTheDatabase) {
     // A copy killed half-way leaves only a temporary name behind.
     { std::ofstream(data().file("velmora_v3.db.tmp.1.0")) << "SQLite format 3"; }
     startToMenu();
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     EXPECT_EQ(fs::file_size(data().file("velmora_v3.db")),
               fs::file_size(fixtureDir() + "/velmora_v3.db"));
 }

@@ -9,8 +9,8 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-#include "app/database_copy.h"
 #include "app/loading_sence.h"
+#include "data/database_copy.h"
 
 #include <algorithm>
 #include <functional>
@@ -28,7 +28,7 @@ TEST_F(StartupTest, LoadingHandsOverToTheMenuAfterAllCompletions) {
     AppSession& s = start();
     EXPECT_EQ(s.screenName(), "LoadingSence");
     ASSERT_TRUE(waitForScreen("MenuSence"));
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     EXPECT_TRUE(fs::exists(data().file("velmora_v3.db")));
     EXPECT_TRUE(fs::exists(data().file("gushici.db")));
 }
@@ -58,7 +58,7 @@ TEST_F(StartupTest, SecondStartKeepsTheCopiedDatabases) {
     fs::remove(data().file("gushici.db"));
     testing::internal::CaptureStderr();
     startToMenu();
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(bytesOf(data().file("velmora_v3.db")), changed);
     EXPECT_TRUE(fs::exists(data().file("gushici.db")));
@@ -102,7 +102,7 @@ TEST_F(StartupTest, ADamagedCopyIsReplacedFromTheResourcesWithOneLine) {
         ASSERT_FALSE(isUsableDatabase(path, {"t_kind", "t_shi"}));
         testing::internal::CaptureStderr();
         startToMenu();
-        DatabaseCopy::waitUntilFinished();
+        DatabaseCopy::wait();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("velmora_v3.db' was damaged"), std::string::npos) << err;
@@ -122,7 +122,7 @@ TEST_F(StartupTest, ADamagedPackagedDatabaseIsNotCopied) {
     stage::FileUtils::writeFile(resources.file("gushici.db"), "not a database");
     testing::internal::CaptureStderr();
     startToMenu(resources.path());
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("gushici.db' is damaged"), std::string::npos) << err;
@@ -153,7 +153,7 @@ TEST_F(StartupTest, AnUnwritableDataFolderIsSaidOnceAndTheAppStillRuns) {
         s.tap(50, 50);
         s.wait(0.5);
     }
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("cannot write in the data folder '/proc/'"), std::string::npos) << err;
@@ -180,7 +180,7 @@ TEST_F(StartupTest, WithoutItsTextsTheAppSaysSoOnceAndConsentStillWorks) {
         testing::internal::CaptureStderr();
         AppSession& s = start(resources.path());
         ASSERT_TRUE(waitForScreen("MenuSence"));
-        DatabaseCopy::waitUntilFinished();
+        DatabaseCopy::wait();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find("'" + plist + "' " + c.said), std::string::npos) << err;
@@ -203,7 +203,7 @@ TEST_F(StartupTest, AMissingPackagedDatabaseIsSaidOnFirstStart) {
     fs::remove(resources.file("gushici.db"));
     testing::internal::CaptureStderr();
     startToMenu(resources.path());
-    DatabaseCopy::waitUntilFinished();
+    DatabaseCopy::wait();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("'" + resources.file("gushici.db") + "' is missing"), std::string::npos)

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/database_copy.h"
+#include "data/database_copy.h"
 #include "data/db_scratch.h"
 #include "data/resources_db_sqlite_manager.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/platform.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +151,8 @@ TEST_F(DbAccessorTest, BoundTextsAreLikePatternsAndNothingElse) {
 }
 
 TEST_F(DbAccessorTest, OpenWaitsForTheStartUpCopy) {
+    stage::Platform platform(std::make_unique<stage::HeadlessBackend>(stage::Size(480, 800)),
+                             stage::PlatformOptions{dir_.path(), dir_.path(), 1000});
     makeDatabase(dir_.file("staged.db"), kScript);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -162,7 +166,9 @@ TEST_F(DbAccessorTest, OpenWaitsForTheStartUpCopy) {
     EXPECT_TRUE(db.openSqliteDatebase("late.db"));
     EXPECT_EQ(db.searchData("SELECT id FROM t_shici").size(), 3u);
     releaser.join();
-    DatabaseCopy::waitUntilFinished();
+    EXPECT_FALSE(DatabaseCopy::finished());
+    platform.mainQueue().drain();
+    EXPECT_TRUE(DatabaseCopy::finished());
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ancient/ancient_fixture.h"
-#include "anthology/progress_slider.h"
 #include "app/game_util.h"
 #include "reader/poem_reader_sence.h"
+#include "reader/progress_slider.h"
 
 namespace {
 

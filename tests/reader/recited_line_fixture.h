@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ancient/ancient_fixture.h"
-#include "anthology/progress_slider.h"
 #include "driver/node_query.h"
 #include "reader/poem_area.h"
 #include "reader/poem_reader_sence.h"
+#include "reader/progress_slider.h"
 
 // Reads what a reader's poem area shows: its label, the lit line, and drives
 // the slider and the text the way a finger does.

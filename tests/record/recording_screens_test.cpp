@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "driver/node_query.h"
 #include "platform/ui/button.h"
 #include "recite/game_sence51.h"

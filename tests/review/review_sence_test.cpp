@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ancient/game630_detail_sence.h"
-#include "anthology/poem_text.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "platform/scene/label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/list_view.h"
 #include "quiz/game_sence401.h"
+#include "reader/poem_text.h"
 #include "recite/game_sence51.h"
 #include "record/calendar_day.h"
 #include "record/the_record.h"

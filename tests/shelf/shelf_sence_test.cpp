@@ -9,7 +9,7 @@
 
 #include "ancient/game630_detail_sence.h"
 #include "anthology/game120_detail_sence.h"
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 #include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "app/database_copy.h"
 #include "platform/backend/headless/headless_backend.h"
 
 std::string fixtureDir() {
@@ -20,9 +19,9 @@ void AppFixture::TearDown() {
 }
 
 void AppFixture::stop() {
+    // The session's platform waits for a copy still running, which would race the next test's
+    // folder.
     session_.reset();
-    // A copy still running would race the next test's folder.
-    DatabaseCopy::waitUntilFinished();
 }
 
 AppSession& AppFixture::start(const std::string& resources, double clock, float width,

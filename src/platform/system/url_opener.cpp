@@ -1,6 +1,5 @@
 #include "platform/system/url_opener.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -12,8 +11,6 @@
 #include "platform/backend/backend.h"
 #include "platform/platform.h"
 #include "platform/system/journal.h"
-
-extern char** environ;
 
 namespace stage {
 
@@ -132,30 +129,6 @@ bool UrlOpener::waitForOpeners(double seconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-}
-
-pid_t UrlOpener::spawn(const std::string& program, const std::vector<std::string>& args) {
-#ifdef __EMSCRIPTEN__
-    // The browser starts no programs: its host opens pages as tabs instead.
-    (void)program;
-    (void)args;
-    return -1;
-#else
-    std::vector<std::string> owned;
-    owned.reserve(args.size() + 1);
-    owned.push_back(program);
-    owned.insert(owned.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : owned) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
-#endif
 }
 
 bool UrlOpener::launchDetached(const std::string& program, const std::vector<std::string>& args) {

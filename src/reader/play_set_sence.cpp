@@ -1,4 +1,4 @@
-#include "anthology/play_set_sence.h"
+#include "reader/play_set_sence.h"
 
 #include "app/game_util.h"
 #include "platform/media/sound_player.h"

@@ -1,6 +1,6 @@
-#include "anthology/game630_play_set_sence.h"
+#include "ancient/game630_play_set_sence.h"
 
-#include "app/screen_routes.h"
+#include "app/navigator.h"
 
 namespace {
 const PlaySetSence::Names kNames{"game630_", "game630_user_selected_play_type"};

@@ -1,4 +1,4 @@
-#include "anthology/poem_text.h"
+#include "reader/poem_text.h"
 
 #include "data/text_helpers.h"
 

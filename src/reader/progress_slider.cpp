@@ -1,4 +1,4 @@
-#include "anthology/progress_slider.h"
+#include "reader/progress_slider.h"
 
 void ProgressSlider::setRatio(float ratio) {
     if (!(ratio >= 0)) {  // also NaN, from a zero duration
