@@ -19,6 +19,7 @@ import pinyin  # noqa: E402
 import reader_pinyin  # noqa: E402
 import same_readings  # noqa: E402
 import shelf  # noqa: E402
+import shelf_games  # noqa: E402
 import strings_plist  # noqa: E402
 
 FONTS = {
@@ -117,7 +118,7 @@ def build_gushici(out, state, stamps, quiet, anthology_poems):
              for h, p, s, w in zip(headings, poems, said, where)}
     verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
               p["dynasty"] not in BEFORE_REGULATED, False, w) for h, p, s, w in zip(headings, poems, said, where)]
-    return clips, verse
+    return clips, verse, on_shelf, poems
 
 
 def games_verse(state):
@@ -137,10 +138,10 @@ def check_readings(verse, state, quiet):
                f"on oblique tones), {counts['flags']} flags, {counts['kept']} kept in content/pinyin/metre.txt")
 
 
-def build_strings(out, state, stamps, quiet):
+def build_strings(out, state, stamps, quiet, shelf_poems):
     path = os.path.join(out, "strings.plist")
-    data, game_clips = strings_plist.build(state)
-    key = digest(own_source_digest("strings_plist.py", "games.py", "pinyin.py"), data)
+    data, game_clips = strings_plist.build(state, shelf_poems)
+    key = digest(own_source_digest("strings_plist.py", "games.py", "pinyin.py", "shelf_games.py"), data)
     if not stamps.fresh(path, key):
         strings_plist.write(path, data)
         stamps.record(path, key)
@@ -193,11 +194,13 @@ def main(argv=None):
     try:
         wanted = {}
         anthology_poems, anthology_clips, anthology_verse = build_anthology(out, state, stamps, args.quiet)
-        gushici_clips, gushici_verse = build_gushici(out, state, stamps, args.quiet, anthology_poems)
+        gushici_clips, gushici_verse, on_shelf, gushici_poems = build_gushici(out, state, stamps, args.quiet,
+                                                                              anthology_poems)
         check_readings(anthology_verse + gushici_verse + games_verse(state), state, args.quiet)
         wanted.update(anthology_clips)
         wanted.update(gushici_clips)
-        wanted.update(build_strings(out, state, stamps, args.quiet))
+        wanted.update(build_strings(out, state, stamps, args.quiet,
+                                    shelf_games.shelf_poems(on_shelf, anthology_poems, gushici_poems)))
         build_fonts(out, stamps, args.quiet)
         made = clips.build(out, state, wanted, jobs=args.jobs)
         log(args.quiet, f"clips: {len(wanted)} in all, {made} made")

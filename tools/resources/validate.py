@@ -212,8 +212,17 @@ def stop_on_trainer_faults(strings, n, poem, path):
             raise ContentError(path, line, f"trainer poem {n} ('{poem['id']}') {row}: {problems[0]}")
 
 
+def game_count(s, key, own, err):
+    """The quiz's or the trainer's poems: their own, then the shelf's after them."""
+    v = s.get(key, str(own))
+    if not err.check(v.isdigit() and int(v) >= own, f"strings.plist: {key} '{v}' is below the game's own {own}"):
+        return own
+    return int(v)
+
+
 def check_strings(s, err):
-    for n in range(1, QUIZ + 1):
+    quiz, trainer = game_count(s, "game401_count", QUIZ, err), game_count(s, "game51_count", TRAINER, err)
+    for n in range(1, quiz + 1):
         where = f"quiz poem {n}"
         for part, key in (("title", "t"), ("author", "a")):
             count = s.get(f"game401_{key}_{n}_num", "")
@@ -229,14 +238,14 @@ def check_strings(s, err):
                 v = s.get(f"game401_c{r}_{n}_{c}", "")
                 err.check(HAN.match(v) and len(v.encode()) == 3, f"{where}: line {r} position {c} is '{v}'")
         err.check(f"game401_c1_{n}_{int(width) + 1}" not in s, f"{where}: line 1 is longer than {width}")
-    err.check(f"game401_c_{QUIZ + 1}_num" not in s, f"more than {QUIZ} quiz poems")
+    err.check(f"game401_c_{quiz + 1}_num" not in s, f"more than {quiz} quiz poems")
     for n in range(1, LEVELS + 1):
         v = s.get(f"game590_s_{n}", "")
         pieces, whole = chars3(v)
         err.check(whole and len(pieces) in (5, 7) and all(HAN.match(p) for p in pieces),
                   f"level {n}: '{v}' must be 5 or 7 characters of three bytes, no marks")
     err.check(f"game590_s_{LEVELS + 1}" not in s, f"more than {LEVELS} levels")
-    for n in range(1, TRAINER + 1):
+    for n in range(1, trainer + 1):
         k = f"game51_shi_{n}"
         lines = []
         for row in TRAINER_ROWS:
@@ -251,7 +260,7 @@ def check_strings(s, err):
                 lines.append(s.get(f"{k}_{row}", ""))
         err.check(s.get(f"{k}_content") == "||".join(lines), f"trainer poem {n}: full text is not the four lines joined by '||'")
         err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
-    err.check(f"game51_shi_{TRAINER + 1}_title" not in s, f"more than {TRAINER} trainer poems")
+    err.check(f"game51_shi_{trainer + 1}_title" not in s, f"more than {trainer} trainer poems")
     game = sorted((k, v) for k, v in s.items() if k.startswith(("game401_", "game590_s_", "game51_shi_"))
                   and not k.endswith("_py") and "\n" not in v)
     if game:
@@ -422,6 +431,12 @@ def validate(folder, names=NAMES):
     check_glyphs(folder, err)
     for rel in clips:
         check_file(folder, rel, err)
+    # The row clips of the shelf's poems after the games' own (theirs are in the names list).
+    for prefix, key, own in (("game401_shi", "game401_count", QUIZ), ("game51_shi", "game51_count", TRAINER)):
+        count = strings.get(key, str(own))
+        for n in range(own + 1, (int(count) if count.isdigit() else own) + 1):
+            for row in TRAINER_ROWS:
+                check_file(folder, f"{prefix}_{n}_{row}.mp3", err)
     check_line_starts(folder, err)
     check_pinyin(folder, err)
     shelf = check_shelf_table(folder, err)

@@ -21,7 +21,7 @@ def poems_with_speech(state):
     with tempfile.TemporaryDirectory() as out:
         stamps = Stamps(state)
         a_poems, a_clips, a_verse = build.build_anthology(out, state, stamps, True)
-        g_clips, g_verse = build.build_gushici(out, state, stamps, True, a_poems)
+        g_clips, g_verse, _, _ = build.build_gushici(out, state, stamps, True, a_poems)
     # The clip dictionaries keep the order of the poems, as the verse lists do.
     got = []
     for clips, verse in ((a_clips, a_verse), (g_clips, g_verse)):
