@@ -87,9 +87,11 @@ TEST_F(QuizTextsFitTest, EveryCardHoldsItsTitleAndAuthor) {
     for (int index = 0; index < quizPoemCount(platform().texts()); ++index) {
         auto item = list->card(index, nullptr);
         expectFits(*item, index + 1);
-        wrapped += partsOf(*item, index + 1).title->getDimensions().width > 0;
+        if (index < kQuizOwnPoems) {
+            wrapped += partsOf(*item, index + 1).title->getDimensions().width > 0;
+        }
     }
-    EXPECT_EQ(wrapped, 2) << "九月九日忆山东兄弟 and 黄鹤楼送孟浩然之广陵 in two lines";
+    EXPECT_EQ(wrapped, 2) << "of the quiz's own, 九月九日忆山东兄弟 and 黄鹤楼送孟浩然之广陵 in two lines";
 
     // A card reused from the longest title shows a short one as a fresh card does.
     auto reused = list->card(20, nullptr);

@@ -261,8 +261,16 @@ def check_strings(s, err):
         err.check(s.get(f"{k}_content") == "||".join(lines), f"trainer poem {n}: full text is not the four lines joined by '||'")
         err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
     err.check(f"game51_shi_{trainer + 1}_title" not in s, f"more than {trainer} trainer poems")
+    # The shelf's poems after the games' own are the collections' texts, checked as theirs
+    # (one character alone, 乾 of 乾坤 would read as traditional here).
+    shelf_poem = re.compile(r"^game(401_(?:ti|au|c\d)_(\d+)_|51_shi_(\d+)_)")
+
+    def own_poem(k):
+        m = shelf_poem.match(k)
+        return not m or int(m.group(2) or 0) <= QUIZ and int(m.group(3) or 0) <= TRAINER
+
     game = sorted((k, v) for k, v in s.items() if k.startswith(("game401_", "game590_s_", "game51_shi_"))
-                  and not k.endswith("_py") and "\n" not in v)
+                  and not k.endswith("_py") and "\n" not in v and own_poem(k))
     if game:
         text = "\n".join(v for _, v in game)
         again = subprocess.run(["opencc", "-c", "t2s.json"], input=text, capture_output=True,
