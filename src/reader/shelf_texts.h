@@ -15,6 +15,8 @@ struct ShelfText {
     PoemRef poem;
     // The same text in the other collection, which the record may hold instead.
     std::optional<PoemRef> twin;
+    // The quiz and the trainer poem of the text; 0 for none (readShelf leaves them 0).
+    int quiz = 0, trainer = 0;
 };
 
 // A volume of the textbooks (1 一年级上 … 18 九年级下) with its texts in textbook order.

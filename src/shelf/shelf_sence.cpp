@@ -1,5 +1,7 @@
 #include "shelf/shelf_sence.h"
 
+#include <map>
+
 #include "app/game_util.h"
 #include "app/navigator.h"
 #include "app/return_route.h"
@@ -10,6 +12,7 @@
 #include "reader/poem_text.h"
 #include "reader/reader_pinyin.h"
 #include "reader/unknown_author.h"
+#include "record/poem_catalogue.h"
 #include "record/the_record.h"
 
 using namespace stage;
@@ -27,7 +30,8 @@ constexpr float kListTop = 86, kListBottom = 13;  // percent of the height
 constexpr float kVolumeListWidth = 130, kTextListWidth = 310;
 const Color3B kInk{42, 37, 33};
 const Color3B kUnitColour{194, 59, 34};
-enum RowTag { kNameTag = 1, kCountTag, kTitleTag, kUnitTag, kMarkTag };
+const char* const kPractisePicture = "shelf_btn_practise.png";
+enum RowTag { kNameTag = 1, kCountTag, kTitleTag, kUnitTag, kMarkTag, kPractiseTag };
 
 // A label inside a row at fractions of its width and height, anchored at its left middle.
 Label* addRowLabel(Widget* row, float fontSize, float x, float y, Color3B colour, int tag) {
@@ -80,6 +84,36 @@ void ShelfSence::readShelfAndRecord() {
     for (const PoemProgress& p : theRecord().allProgress()) {
         if (p.schedule.learned) {
             learned_.insert(p.poem);
+        }
+    }
+    findPractice();
+}
+
+// The quiz or trainer poem of each text, through either collection's copy of it.
+void ShelfSence::findPractice() {
+    std::vector<PoemRef> poems;
+    for (const ShelfVolume& volume : volumes_) {
+        for (const ShelfText& t : volume.texts) {
+            poems.push_back(t.poem);
+            if (t.twin) {
+                poems.push_back(*t.twin);
+            }
+        }
+    }
+    PoemCatalogue catalogue(db_, *texts_);
+    std::map<PoemRef, PoemCatalogue::Entry> entries;
+    for (PoemCatalogue::Entry& e : catalogue.describe(poems)) {
+        entries[e.poem] = std::move(e);
+    }
+    for (ShelfVolume& volume : volumes_) {
+        for (ShelfText& t : volume.texts) {
+            for (const std::optional<PoemRef>& p : {std::optional<PoemRef>(t.poem), t.twin}) {
+                auto found = p ? entries.find(*p) : entries.end();
+                if (found != entries.end()) {
+                    t.quiz = t.quiz ? t.quiz : found->second.quiz;
+                    t.trainer = t.trainer ? t.trainer : found->second.trainer;
+                }
+            }
         }
     }
 }
@@ -175,6 +209,18 @@ std::shared_ptr<Widget> ShelfSence::textRow(int index, std::shared_ptr<Widget> r
         row = itemWithButton(kTextPicture, kTextPressed);
         addRowLabel(row.get(), 32, 0.04f, 0.64f, kInk, kTitleTag);
         addRowLabel(row.get(), 22, 0.04f, 0.24f, kUnitColour, kUnitTag);
+        // Its own touch: a press here practises instead of opening the reader.
+        auto button = Button::create(kPractisePicture);
+        button->setTouchEnabled(true);
+        button->setPropagateTouchEvents(false);
+        button->setScale(0.75f);
+        button->setPosition(
+            Vec2(row->getContentSize().width * 0.76f, row->getContentSize().height / 2));
+        button->addClickEventListener([this](Widget* sender) {
+            auto* row = dynamic_cast<Widget*>(sender->getParent());
+            practise(row ? int(textList_->getIndex(row)) : -1);
+        });
+        row->add(std::move(button), 1, kPractiseTag);
         auto mark = Sprite::create(kLearnedMark);
         mark->setScale(0.6f);
         mark->setPosition(
@@ -185,6 +231,7 @@ std::shared_ptr<Widget> ShelfSence::textRow(int index, std::shared_ptr<Widget> r
     setItemLabel(row.get(), kTitleTag, titleAndAuthor(shelfText));
     setItemLabel(row.get(), kUnitTag, shelfText.unit);
     row->getChildByTag(kMarkTag)->setVisible(isLearned(shelfText, learned_));
+    row->getChildByTag(kPractiseTag)->setVisible(shelfText.quiz > 0 || shelfText.trainer > 0);
     return row;
 }
 
@@ -216,6 +263,24 @@ void ShelfSence::openText(const ShelfText& text, int row) {
     leaving_ = true;
     Platform::get().director().replaceScene(sceneFor(reader, text.poem.number),
                                             TransitionKind::Fade, 1.0f);
+}
+
+// The text's quiz, else its trainer poem; back from there returns here.
+void ShelfSence::practise(int row) {
+    if (leaving_ || shown_ < 0 || row < 0 || size_t(row) >= volumes_[size_t(shown_)].texts.size()) {
+        return;
+    }
+    const ShelfText& text = volumes_[size_t(shown_)].texts[size_t(row)];
+    const Route game = text.quiz > 0 ? Route::GameSence401 : Route::GameSence51;
+    const int poem = text.quiz > 0 ? text.quiz : text.trainer;
+    if (poem <= 0) {
+        return;
+    }
+    GameUtil::playButtonEffect();
+    selectedRow = row;
+    return_route::set(game, Route::Shelf);
+    leaving_ = true;
+    Platform::get().director().replaceScene(sceneFor(game, poem, true), TransitionKind::Fade, 1.0f);
 }
 
 bool ShelfSence::onTouchBegan(Touch* touch, Event* event) {

@@ -43,6 +43,8 @@ class ShelfSence : public Screen {
     std::shared_ptr<stage::Widget> volumeRow(int index, std::shared_ptr<stage::Widget> reuse);
     std::shared_ptr<stage::Widget> textRow(int index, std::shared_ptr<stage::Widget> reuse);
     void openText(const ShelfText& text, int row);
+    void findPractice();
+    void practise(int row);
 
     ResourcesDbSqliteManager db_;
     std::vector<ShelfVolume> volumes_;

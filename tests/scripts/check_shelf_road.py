@@ -3,8 +3,8 @@
 课本 seal opens it; 一年级上 lists its texts in textbook order; the 拼音 toggle
 puts a syllable over every character of 静夜思 and takes them away; back
 returns to the same volume; 风 (李峤) and 陋室铭 open in the second
-collection's reader with four pages and a clip; a text learned in the quiz
-carries its mark.
+collection's reader with four pages and a clip, and 风's 练习 opens it as a
+quiz poem after the quiz's own; a text learned in the quiz carries its mark.
 
 usage: check_shelf_road.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
@@ -147,6 +147,33 @@ def texts_with_pages(work, data, rows):
               "%s: its clip plays: %s" % (title, clip))
 
 
+def practised(work, data, rows):
+    """风, which the quiz lacks, is a quiz poem after the quiz's own 40, offered on its row."""
+    s = resource_strings(resources)
+    feng = [r for r in rows if r[2] == "风" and r[3] == "李峤"]
+    if not feng:
+        return
+    seed_volume(data, feng[0][0])
+    run(work, data, "feng_shelf", "wait 3\ntapnode menu_shelf.png\nwait 1.5\ndump feng_shelf.json\n")
+    d = load(os.path.join(work, "feng_shelf.json"))
+    w, h = d["window"]
+    row = [n for n in d["nodes"] if n["type"] == "Label" and n["text"] == row_title("风", "李峤")]
+    offers = [n for n in d["nodes"] if n["type"] == "Button" and n["picture"] == "shelf_btn_practise.png"
+              and n["onscreen"] and row and abs(n["y"] - row[0]["y"]) < 30]
+    check(len(offers) == 1, "风's row offers 练习")
+    if not offers:
+        return
+    x, y = offers[0]["x"] / w * 100, offers[0]["y"] / h * 100
+    run(work, data, "feng_quiz", "wait 3\ntapnode menu_shelf.png\nwait 1.5\ntap %.3f %.3f\nwait 1.5\n"
+        "dump feng_quiz.json\nkey 6\nwait 1.5\ndump feng_back.json\n" % (x, y))
+    d = load(os.path.join(work, "feng_quiz.json"))
+    number = d["settings"].get("itemId_game401", 0)
+    check(d["screen"] == "GameSence401" and number > 40 and
+          "".join(s.get("game401_ti_%d_%d" % (number, j), "") for j in range(1, 3)) == "风",
+          "练习 opens 风 as a quiz poem after the quiz's own: %s %s" % (d["screen"], number))
+    check(load(os.path.join(work, "feng_back.json"))["screen"] == "ShelfSence", "back from the quiz: the shelf")
+
+
 def learned_in_quiz(work, data, rows):
     """Quiz poem 3 (登鹳雀楼) solved; its shelf text, the second collection's copy, carries the mark."""
     s = resource_strings(resources)
@@ -192,6 +219,7 @@ def main():
         os.mkdir(data)
         first_run(work, data, rows, db)
         texts_with_pages(work, data, rows)
+        practised(work, data, rows)
         fresh = os.path.join(work, "fresh")
         os.mkdir(fresh)
         learned_in_quiz(work, fresh, rows)

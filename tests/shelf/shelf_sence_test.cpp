@@ -14,6 +14,7 @@
 #include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/button.h"
+#include "quiz/game_sence401.h"
 #include "reader/poem_reader_sence.h"
 #include "reader/reader_pinyin.h"
 #include "record/calendar_day.h"
@@ -185,6 +186,38 @@ TEST_F(ShelfSenceTest, ARowOpensItsReaderAndBackReturnsToTheSameVolumeAndRow) {
     EXPECT_EQ(Game630DetailSence::shiCiId, 3);
     session().key(6);
     ASSERT_TRUE(waitForScreen("ShelfSence"));
+}
+
+TEST_F(ShelfSenceTest, ATextOfTheQuizOffersItsPractiseAndBackReturnsToTheShelf) {
+    start(fixtureDir(), kEpoch);
+    ShelfSence* shelf = openShelf();
+    ASSERT_NE(shelf, nullptr);
+    const std::vector<ShelfText>& texts = shelf->volumes()[0].texts;
+    // 江南 is no game's; 静夜思 is quiz poem 1 through its anthology copy; 登鹳雀楼 quiz poem 3.
+    EXPECT_EQ(texts[0].quiz + texts[0].trainer, 0);
+    EXPECT_EQ(texts[1].quiz, 1);
+    EXPECT_EQ(texts[1].trainer, 1);
+    EXPECT_EQ(texts[2].quiz, 3);
+    std::vector<const Node*> offers;
+    for (const Node* n : all("shelf_btn_practise.png")) {
+        if (dynamic_cast<const Button*>(n)) {
+            offers.push_back(n);
+        }
+    }
+    EXPECT_EQ(offers.size(), 2u) << "only the rows a game holds offer it";
+
+    // The lowest offer on screen is 登鹳雀楼's.
+    const Node* lowest = *std::min_element(offers.begin(), offers.end(), [](auto* a, auto* b) {
+        return a->worldBoundingBox().midY() < b->worldBoundingBox().midY();
+    });
+    const Rect box = lowest->worldBoundingBox();
+    const Size win = director().getWinSize();
+    session().tap(box.midX() / win.width * 100, box.midY() / win.height * 100);
+    ASSERT_TRUE(waitForScreen("GameSence401")) << "the quiz, not the reader";
+    EXPECT_EQ(GameSence401::id, 3);
+    session().key(6);
+    ASSERT_TRUE(waitForScreen("ShelfSence"));
+    EXPECT_EQ(ShelfSence::selectedRow, 2);
 }
 
 // Pinyin in the readers: on by default for grades 1 to 3 from the shelf, off
