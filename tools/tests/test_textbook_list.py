@@ -113,3 +113,26 @@ class ProseParagraphs(TempDir, unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ShelfCheck(TempDir, unittest.TestCase):
+    ROW = (1, "风", "李峤", "唐", "feng", "译。", "注：注。", "赏。", "李峤，唐代诗人。")
+
+    def setUp(self):
+        self.tmp = self.make_temp()
+
+    def test_a_text_lacking_a_page_a_poet_or_its_clip_is_named(self):
+        import check_shelf
+        self.write("gushici/feng.mp3", "ID3")
+        timed = {"gushici/feng.mp3"}
+        self.assertEqual(check_shelf.problems_of(self.ROW, self.tmp, timed), [])
+        cases = [
+            (self.ROW[:6] + ("",) + self.ROW[7:], timed, ["empty [zhushi]"]),
+            (self.ROW[:8] + ("",), timed, ["no author page for 李峤"]),
+            (self.ROW[:2] + ("",) + self.ROW[3:8] + ("",), timed, []),  # anonymous: no page wanted
+            (self.ROW, set(), ["no line timings for gushici/feng.mp3 in clip_lines.txt"]),
+            (self.ROW[:4] + ("yu",) + self.ROW[5:], timed, ["no clip gushici/yu.mp3"]),
+        ]
+        for row, have, want in cases:
+            with self.subTest(row=row, timed=have):
+                self.assertEqual(check_shelf.problems_of(row, self.tmp, have), want)
