@@ -105,7 +105,7 @@ void PoemArea::layOut() {
     rows_.clear();
     seps_.clear();
     segments_.assign(lines_.size(), {});
-    lead_ = pinyinShown_ ? "\n" : "";
+    lead_.assign(pinyinShown_ ? 1 : 0, '\n');
     // One character's room to spare: a mark that may not begin a row hangs there.
     const float room = label_->getDimensions().width - label_->getFontSize();
     auto fits = [&](const std::string& row) { return measuredAlone(*label_, row).width <= room; };

@@ -240,12 +240,6 @@ void ShelfSence::showVolume(int index) {
         return;
     }
     shown_ = index;
-    // Each write is synced to disk: only a volume other than the stored one is written.
-    SettingsStore& settings = Platform::get().settings();
-    const int number = volumes_[size_t(index)].number;
-    if (settings.getIntegerForKey(kVolumeKey, 0) != number) {
-        settings.setIntegerForKey(kVolumeKey, number);
-    }
     volumeList_->reloadData(ssize_t(volumes_.size()));
     volumeList_->jumpToItem(index, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f));
     const ssize_t count = ssize_t(volumes_[size_t(index)].texts.size());
@@ -253,7 +247,21 @@ void ShelfSence::showVolume(int index) {
     textList_->jumpToItem(std::min<ssize_t>(selectedRow, count - 1), Vec2(0.5f, 1), Vec2(0.5f, 1));
 }
 
+// Each settings write is synced to disk, so the volume is stored as the
+// learner leaves the shelf, and only when it changed.
+void ShelfSence::rememberVolume() {
+    if (shown_ < 0) {
+        return;
+    }
+    SettingsStore& settings = Platform::get().settings();
+    const int number = volumes_[size_t(shown_)].number;
+    if (settings.getIntegerForKey(kVolumeKey, 0) != number) {
+        settings.setIntegerForKey(kVolumeKey, number);
+    }
+}
+
 void ShelfSence::openText(const ShelfText& text, int row) {
+    rememberVolume();
     selectedRow = row;
     const bool young = volumes_[size_t(shown_)].forYoungPupils();
     reader_pinyin::openFromShelf(text.poem, young);
@@ -277,6 +285,7 @@ void ShelfSence::practise(int row) {
         return;
     }
     GameUtil::playButtonEffect();
+    rememberVolume();
     selectedRow = row;
     return_route::set(game, Route::Shelf);
     leaving_ = true;
@@ -297,5 +306,6 @@ void ShelfSence::keyback() {
     }
     leaving_ = true;
     GameUtil::playButtonEffect();
+    rememberVolume();
     Platform::get().director().replaceScene(sceneFor(Route::Menu), TransitionKind::Fade, 1.0f);
 }

@@ -28,7 +28,8 @@ class ShelfSence : public Screen {
     const std::vector<ShelfVolume>& volumes() const { return volumes_; }
     // Index into volumes() of the volume shown; -1 when the shelf is empty.
     int shownVolume() const { return shown_; }
-    // Shows the texts of volumes()[index] and keeps it as the volume opened last.
+    // Shows the texts of volumes()[index]: the volume stored as the one opened
+    // last when the learner leaves the shelf.
     void showVolume(int index);
 
   protected:
@@ -44,6 +45,7 @@ class ShelfSence : public Screen {
     std::shared_ptr<stage::Widget> textRow(int index, std::shared_ptr<stage::Widget> reuse);
     void openText(const ShelfText& text, int row);
     void findPractice();
+    void rememberVolume();
     void practise(int row);
 
     ResourcesDbSqliteManager db_;

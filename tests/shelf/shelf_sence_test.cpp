@@ -117,9 +117,9 @@ TEST_F(ShelfSenceTest, TheMenuSealOpensTheVolumesWithTheirTextsInTextbookOrder) 
     EXPECT_EQ(shelf->shownVolume(), 1);
     EXPECT_TRUE(shows("春晓 · 孟浩然"));
     EXPECT_FALSE(shows("江南 · 佚名"));
-    EXPECT_EQ(settings().getIntegerForKey(ShelfSence::kVolumeKey), 2);
     session().key(6);
     EXPECT_TRUE(waitForScreen("MenuSence"));
+    EXPECT_EQ(settings().getIntegerForKey(ShelfSence::kVolumeKey), 2) << "kept on the way out";
 }
 
 TEST_F(ShelfSenceTest, TheStoredVolumeOpensAndADamagedOrMissingOneOpensTheFirst) {
