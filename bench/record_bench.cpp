@@ -1,13 +1,17 @@
 // The learner's record: recording one event (a transaction on progress.db, on
 // the main thread) beside one settings write, the store every screen already
-// writes on a tap; and opening the review screen on a record of 2,000 poems
-// and 20,000 events beside opening the anthology search screen, in one run.
+// writes on a tap; opening the review screen on a record of 2,000 poems and
+// 20,000 events beside opening the anthology search screen, in one run; and
+// the first open of such a record written by the old schedule, which replays
+// every event into FSRS, beside opening it once replayed.
 //
 // usage: record_bench [benchmark flags] [REAL_DB] [STRESS_DB]
 //   as search_screen_bench: the review lists the anthology's poems of the
 //   database given (with a stress database all 2,000 recorded poems show;
 //   with the real one those beyond its 320 are kept in the record, not shown).
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
@@ -79,6 +83,55 @@ void BM_BaselineOneSettingsWrite(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_BaselineOneSettingsWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The record as the old schedule left it: version 1, without FSRS's columns.
+void makeOldRecord(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(
+        db,
+        "DROP INDEX events_by_poem; DROP TABLE learning_days; "
+        "ALTER TABLE poems DROP COLUMN stability; ALTER TABLE poems DROP COLUMN difficulty; "
+        "ALTER TABLE poems DROP COLUMN learned_on; PRAGMA user_version = 1;",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// Opens a copy of the filled record once per iteration, the copy untimed.
+void openRecordCopies(benchmark::State& state, bool old) {
+    const std::string dir = search_databases::scratchFolder("velmora-record-bench");
+    {
+        fillRecord(dir);
+        const std::string source = dir + LearningRecord::kFileName;
+        if (old) {
+            makeOldRecord(source);
+        }
+        const std::string copy = dir + "copy.db";
+        for (auto _ : state) {
+            state.PauseTiming();
+            fs::remove(copy + "-wal");
+            fs::remove(copy + "-shm");
+            fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+            state.ResumeTiming();
+            LearningRecord record(copy);
+            benchmark::DoNotOptimize(record.isOpen());
+        }
+        LearningRecord check(copy);
+        state.counters["events"] = double(check.eventCount());
+        state.counters["learning_days"] = double(check.learningDays().size());
+    }
+    fs::remove_all(dir);
+}
+
+void BM_ReplayOldRecordAtFirstOpen(benchmark::State& state) {
+    openRecordCopies(state, true);
+}
+BENCHMARK(BM_ReplayOldRecordAtFirstOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineOpenReplayedRecord(benchmark::State& state) {
+    openRecordCopies(state, false);
+}
+BENCHMARK(BM_BaselineOpenReplayedRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void openReview(benchmark::State& state, const std::string& database) {
     size_t listed = 0;

@@ -371,13 +371,24 @@ double median(std::vector<double> v) {
                           : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The value a fraction `q` of the way through the sorted values (nearest rank).
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) {
+        return 0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+}
+
 // A consent dialog text range(0) characters long, as a damaged strings.plist
 // could make it: its body (a fixed box the font shrinks to fit) when
 // range(1) is 0, its title (one line, as wide as the text) when 1. Each
 // backend runs with it and with the usual text, all in this run.
 // "extra_vs_headless": what the long text adds to the window backend's run,
-// over the headless backend's whole run with it. The goal is at most 2; the
-// label says whether it is met. Peak memory is a whole process's, so it is
+// over the headless backend's whole run with it, beside the quartiles of the
+// iterations' own ratios, its spread. The goal is at most 2; the label says
+// met or missed only where the whole spread lies on one side of it. Peak
+// memory is a whole process's, so it is
 // measured on the app itself (/usr/bin/time), not here.
 void BM_LongConsentText(benchmark::State& state) {
     const std::string usual = resources();
@@ -424,8 +435,16 @@ void BM_LongConsentText(benchmark::State& state) {
     state.counters["headless_ms"] = hl * 1000;
     state.counters["headless_extra_ms"] = (hl - median(headlessUsual)) * 1000;
     state.counters["extra_vs_headless"] = ratio;
-    state.SetLabel(ratio <= 2 ? "goal met: window extra within 2x of headless"
-                              : "goal missed: window extra over 2x of headless");
+    std::vector<double> ratios;
+    for (size_t i = 0; i < window.size(); ++i) {
+        ratios.push_back(headless[i] > 0 ? (window[i] - windowUsual[i]) / headless[i] : 0);
+    }
+    const double low = quantile(ratios, 0.25), high = quantile(ratios, 0.75);
+    state.counters["extra_vs_headless_q1"] = low;
+    state.counters["extra_vs_headless_q3"] = high;
+    state.SetLabel(high <= 2 ? "goal met: window extra within 2x of headless, spread included"
+                   : low > 2 ? "goal missed: window extra over 2x of headless, spread included"
+                             : "goal open: 2x of headless lies inside the spread");
 }
 BENCHMARK(BM_LongConsentText)
     ->Args({100000, 0})

@@ -9,6 +9,8 @@ jobs="$(nproc)"
 
 bash "$root/scripts/setup.sh"
 npm ci --prefix "$root/tools" --no-audit --no-fund --loglevel=error
+# The reference scheduler the review's table is checked against (tests only).
+npm ci --prefix "$root/tests/record/fsrs_reference" --no-audit --no-fund --loglevel=error
 
 # The test build's servers are this machine's discard port: a test that forgot
 # to point the forms at its own server still posts nothing off the machine.

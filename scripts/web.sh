@@ -2,17 +2,21 @@
 # Fresh machine to the app in the browser: installs what is missing (Debian
 # and npm packages), builds the C libraries with emcc (cached outside the
 # clone, see scripts/web/deps.sh), the resource folder, the app compiled to
-# WebAssembly and the site in build-web/site/, then serves it at
-# http://127.0.0.1:${PORT:-8080}/. With --build it stops after building.
+# WebAssembly (twice: with threads, and without for pages that cannot be
+# cross-origin isolated) and the site in build-web/site/, then serves it at
+# http://127.0.0.1:${PORT:-8080}/. With --build it stops after building; with
+# --lan it serves on every interface, for phones on the same network.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${VELMORA_WEB_BUILD:-$root/build-web}"
 jobs="${VELMORA_WEB_JOBS:-6}"
 build_only=0
+host=127.0.0.1
 for arg in "$@"; do
   case "$arg" in
     --build) build_only=1 ;;
-    *) echo "usage: scripts/web.sh [--build]   (PORT=N to serve elsewhere)" >&2; exit 2 ;;
+    --lan) host=0.0.0.0 ;;
+    *) echo "usage: scripts/web.sh [--build] [--lan]   (PORT=N to serve elsewhere)" >&2; exit 2 ;;
   esac
 done
 
@@ -29,17 +33,24 @@ if [ -z "$resources" ]; then
   resources="$out/host/resources"
 fi
 
-prefix="$(bash "$root/scripts/web/deps.sh" | tail -n 1)"
 export NODE_PATH=/usr/share/nodejs
 export EM_CACHE="${VELMORA_WEB_CACHE:-/var/cache/velmora-web}/emcache"
 export EMCC_SKIP_SANITY_CHECK=1
-emcmake cmake -S "$root" -B "$out/app" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
-        -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_RESOURCES=OFF -DVELMORA_WEB_PREFIX="$prefix" \
-        ${VELMORA_FEEDBACK_BASE_URL:+-DVELMORA_FEEDBACK_BASE_URL="$VELMORA_FEEDBACK_BASE_URL"} \
-        ${VELMORA_PRIVACY_BASE_URL:+-DVELMORA_PRIVACY_BASE_URL="$VELMORA_PRIVACY_BASE_URL"} >/dev/null
-cmake --build "$out/app" -j "$jobs" --target velmora
+# One app build: $1 = with threads (1) or not (0), $2 = its build folder.
+build_app() {
+  local prefix
+  prefix="$(VELMORA_WEB_THREADS="$1" bash "$root/scripts/web/deps.sh" | tail -n 1)"
+  emcmake cmake -S "$root" -B "$2" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
+          -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_RESOURCES=OFF -DVELMORA_WEB_PREFIX="$prefix" \
+          -DVELMORA_WEB_THREADS="$([ "$1" = 1 ] && echo ON || echo OFF)" \
+          ${VELMORA_FEEDBACK_BASE_URL:+-DVELMORA_FEEDBACK_BASE_URL="$VELMORA_FEEDBACK_BASE_URL"} \
+          ${VELMORA_PRIVACY_BASE_URL:+-DVELMORA_PRIVACY_BASE_URL="$VELMORA_PRIVACY_BASE_URL"} >/dev/null
+  cmake --build "$2" -j "$jobs" --target velmora
+}
+build_app 1 "$out/app"
+build_app 0 "$out/app-single"
 /usr/bin/python3 "$root/tools/web/build_site.py" --resources "$resources" --app "$out/app/src" \
-        --page "$root/web" --out "$out/site"
+        --app-single "$out/app-single/src" --page "$root/web" --out "$out/site"
 
 [ "$build_only" -eq 1 ] && exit 0
-exec node "$root/tools/web/serve.mjs" "$out/site" "${PORT:-8080}"
+exec node "$root/tools/web/serve.mjs" "$out/site" "${PORT:-8080}" "$host"

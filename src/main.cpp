@@ -7,6 +7,7 @@
 #include "driver/command_line.h"
 #include "driver/script_runner.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/system/file_utils.h"
 #ifdef VELMORA_HAVE_SDL
 #include "platform/backend/sdl/sdl_backend.h"
@@ -41,7 +42,7 @@ int runScript(const CommandLine& cl, std::unique_ptr<stage::Backend> backend,
             file.open(cl.script);
         }
         if (!file.is_open() || !file) {
-            std::cerr << "velmora: cannot read script '" << cl.script << "'\n";
+            stage::logLine("velmora: cannot read script '" + cl.script + "'");
             return 2;
         }
     }
@@ -49,9 +50,9 @@ int runScript(const CommandLine& cl, std::unique_ptr<stage::Backend> backend,
     std::string error;
     AppSession session(std::move(backend), std::move(options));
     ScriptRunner runner(session);
-    int code = runner.run(in, error, std::cerr);
+    int code = runner.run(in, error, stage::logStream());
     if (code != 0) {
-        std::cerr << error << "\n";
+        stage::logLine(error);
     }
     return code;
 }
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     CommandLine cl;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
-        std::cerr << error << "\n";
+        stage::logLine(error);
         return 2;
     }
     if (cl.help) {
@@ -74,17 +75,17 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.resources, ec)) {
-        std::cerr << "velmora: resource folder '" << cl.resources
-                  << "' not found (build it, or pass --resources DIR)\n";
+        stage::logLine("velmora: resource folder '" + cl.resources +
+                       "' not found (build it, or pass --resources DIR)");
         return 2;
     }
     if (!stage::FileUtils::createDirectories(cl.data)) {
-        std::cerr << "velmora: cannot create the data folder '" << cl.data << "'\n";
+        stage::logLine("velmora: cannot create the data folder '" + cl.data + "'");
         return 2;
     }
     auto backend = makeBackend(cl, error);
     if (!backend) {
-        std::cerr << error << "\n";
+        stage::logLine(error);
         return 2;
     }
     stage::PlatformOptions options{cl.resources, cl.data, cl.clock};

@@ -5,10 +5,15 @@ set(VELMORA_WEB_PREFIX "" CACHE PATH "Prefix holding the libraries built with em
 if(NOT EXISTS "${VELMORA_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "VELMORA_WEB_PREFIX must hold the libraries built by scripts/web/deps.sh")
 endif()
+# Threads need a cross-origin isolated page; the build without them (and its
+# libraries, built apart) starts where isolation cannot be had.
+option(VELMORA_WEB_THREADS "Build the browser app with threads (shared memory)" ON)
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
-add_compile_options(-pthread)
-add_link_options(-pthread)
+if(VELMORA_WEB_THREADS)
+  add_compile_options(-pthread)
+  add_link_options(-pthread)
+endif()
 
 function(velmora_web_library name)
   add_library(${name} INTERFACE IMPORTED)
@@ -34,8 +39,10 @@ file(WRITE "${CMAKE_BINARY_DIR}/sdl_page_code.rsp"
 
 function(velmora_web_link_options target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  if(VELMORA_WEB_THREADS)
+    target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=6)
+  endif()
   target_link_options(${target} PRIVATE
-    -sPTHREAD_POOL_SIZE=6
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
     # In steps of 8 MB: the memory never shrinks, and a fifth more each time
     # left a walk through every module tens of MB above what it used.

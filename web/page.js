@@ -237,6 +237,29 @@
       else persist();
     });
   }
+  // A change is stored right after it is made, so a reload or a closed tab
+  // just after a tap keeps it; the once-a-second look stays as a backstop.
+  let changeTimer = 0;
+  function changed(path) {
+    if (changeTimer || typeof path !== "string" || !path.startsWith("/data/")) return;
+    changeTimer = setTimeout(() => {
+      changeTimer = 0;
+      persist();
+    }, 20);
+  }
+  function watchWrites() {
+    const pathOf = (x) => (x && typeof x === "object" ? x.path : x);
+    for (const name of ["write", "close", "rename", "unlink", "truncate", "ftruncate", "mkdir", "rmdir"]) {
+      const original = FS[name];
+      if (typeof original !== "function") continue;
+      FS[name] = function (...args) {
+        const result = original.apply(this, args);
+        changed(pathOf(args[0]));
+        if (name === "rename") changed(args[1]);
+        return result;
+      };
+    }
+  }
   setInterval(persist, 1000);
   addEventListener("pagehide", persist);
 
@@ -312,16 +335,45 @@
   // (recitation clips and music stay on demand). The worker fetches them
   // itself: read here, their bytes would be garbage the page's collector
   // sweeps while the menu animates.
-  let markOffline;
-  const offlineReady = new Promise((resolve) => (markOffline = resolve));
-  function fillCache() {
-    const paths = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => markOffline();
-    navigator.serviceWorker.controller.postMessage({ velmora: "fill", urls: paths.map(resourceUrl) }, [channel.port2]);
+  // offlineReady resolves once every file is held and rejects with the names
+  // that failed; those are asked for again a minute later (or when the
+  // network comes back), which makes a new offlineReady.
+  const RETRY_MS = 60000;
+  let offlineAttempt = null;
+  function newAttempt() {
+    let settle;
+    const promise = new Promise((resolve, reject) => (settle = { resolve, reject }));
+    promise.catch(() => {}); // a caller need not look
+    offlineAttempt = { promise, settle, done: false };
+    return offlineAttempt;
   }
+  newAttempt();
+  let retryTimer = 0;
+  function fillCache() {
+    clearTimeout(retryTimer);
+    retryTimer = 0;
+    const controller = navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (!controller) return;
+    const attempt = offlineAttempt.done ? newAttempt() : offlineAttempt;
+    const paths = [...new Set([...read, ...Object.keys(assets.files).filter((p) => !p.endsWith(".mp3"))])];
+    const byUrl = new Map(paths.map((p) => [new URL(resourceUrl(p), location.href).href, p]));
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => {
+      attempt.done = true;
+      const failed = ((e.data && e.data.failed) || []).map((u) => byUrl.get(u) || u);
+      if (failed.length === 0) return attempt.settle.resolve();
+      const err = new Error("the offline copy lacks " + failed.join(", "));
+      err.files = failed;
+      attempt.settle.reject(err);
+      console.warn("velmora: " + err.message);
+      notice("部分文件未能离线保存，稍后重试");
+      retryTimer = setTimeout(fillCache, RETRY_MS);
+    };
+    controller.postMessage({ velmora: "fill", urls: [...byUrl.keys()] }, [channel.port2]);
+  }
+  addEventListener("online", () => offlineAttempt.done && retryTimer && fillCache());
   function whenControlled() {
-    if (!("serviceWorker" in navigator)) return;
+    if (!("serviceWorker" in navigator) || !navigator.serviceWorker) return;
     if (navigator.serviceWorker.controller) setTimeout(fillCache, 1000);
     else navigator.serviceWorker.addEventListener("controllerchange", () => setTimeout(fillCache, 1000), { once: true });
   }
@@ -354,8 +406,15 @@
       _free(r);
       return text;
     },
-    // Resolves once the service worker holds what a start without network needs.
-    offlineReady,
+    // Resolves once the service worker holds what a start without network
+    // needs; rejects with the files that failed (err.files).
+    get offlineReady() {
+      return offlineAttempt.promise;
+    },
+    // Whether this start runs the build with threads (a cross-origin isolated page).
+    get threads() {
+      return threads;
+    },
     // Milliseconds of work of each frame since the last call.
     takeFrameTimes() {
       return frameTimes.splice(0);
@@ -378,6 +437,7 @@
         if (feedback) ENV.VELMORA_FEEDBACK_URL = feedback;
         layOutResources();
         mountStorage();
+        watchWrites();
       },
     ],
     preMainLoop() {
@@ -388,9 +448,15 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    locateFile: (name) => name + "?v=" + (assets.shell[name] || ""),
+    locateFile: (name) => {
+      const file = threads ? name : name.replace(/^velmora\./, "velmora-st.");
+      return file + "?v=" + (assets.shell[file] || "");
+    },
     velmoraStarted() {
       started = true;
+      try {
+        sessionStorage.removeItem(RELOADED);
+      } catch (e) {}
       statusBox.remove();
       canvas.focus();
       markStarted();
@@ -399,6 +465,10 @@
     velmoraFailed(message) {
       statusBox.textContent = message;
       markFailed(new Error(message));
+    },
+    // A wasm that cannot be compiled (cut short, or packed twice by a host).
+    onAbort(what) {
+      if (!started) Module.velmoraFailed("Velmora cannot start: the app could not be loaded (" + what + ")");
     },
     velmoraEnded() {
       ended = true;
@@ -416,22 +486,92 @@
     },
   };
 
-  if ("serviceWorker" in navigator && params.get("sw") !== "0") {
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("velmora: no offline copy (" + e.message + ")"));
+  // ---- which build starts. Threads need a cross-origin isolated page: our
+  // server sends the headers, and the service worker adds them to what it
+  // serves, so a host that sends none gets them after one reload under the
+  // worker. Where that cannot be had (no HTTPS, workers refused) the build
+  // without threads starts, and says once what it lacks.
+  const RELOADED = "velmora-reloaded";
+  let threads = true;
+  const wantWorker = params.get("sw") !== "0";
+  const canWorker = wantWorker && window.isSecureContext && "serviceWorker" in navigator && !!navigator.serviceWorker;
+
+  function controlled(registration, ms) {
+    return new Promise((resolve, reject) => {
+      if (navigator.serviceWorker.controller) return resolve();
+      const timer = setTimeout(() => reject(new Error("the service worker took too long")), ms);
+      navigator.serviceWorker.addEventListener("controllerchange", () => {
+        clearTimeout(timer);
+        resolve();
+      }, { once: true });
+      const worker = registration.installing || registration.waiting;
+      if (worker) {
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "redundant") {
+            clearTimeout(timer);
+            reject(new Error("the service worker could not be installed"));
+          }
+        });
+      }
+    });
   }
+
+  async function chooseBuild(registering) {
+    if (params.get("threads") === "0") return "single"; // to measure it where threads could run
+    if (self.crossOriginIsolated) return "threads";
+    if (!canWorker) {
+      notice(window.isSecureContext ? "浏览器不让本站离线：可以使用，但不能离线" : "不是 HTTPS 地址：可以使用，但不能离线");
+      return "single";
+    }
+    let reloaded = false;
+    try {
+      reloaded = sessionStorage.getItem(RELOADED) === "1";
+    } catch (e) {}
+    if (!reloaded && !navigator.serviceWorker.controller) {
+      try {
+        await controlled(await registering, 20000);
+        sessionStorage.setItem(RELOADED, "1");
+        location.reload();
+        return "reloading";
+      } catch (e) {
+        console.warn("velmora: " + e.message);
+        notice("离线副本装不上：可以使用，但不能离线");
+        return "single";
+      }
+    } else if (!reloaded) {
+      // Controlled, yet not isolated: this page was loaded before the worker ran it.
+      try {
+        sessionStorage.setItem(RELOADED, "1");
+        location.reload();
+        return "reloading";
+      } catch (e) {}
+    }
+    notice("浏览器未能隔离本页：已用简化方式启动");
+    return "single";
+  }
+
+  const registering = canWorker
+    ? navigator.serviceWorker.register("sw.js").catch((e) => {
+        console.warn("velmora: no offline copy (" + e.message + ")");
+        throw e;
+      })
+    : Promise.reject(new Error("no service worker"));
+  registering.catch(() => {});
   fetch("assets.json")
     .then((r) => {
       if (!r.ok) throw new Error("assets.json: HTTP " + r.status);
       return r.json();
     })
-    .then((manifest) => {
+    .then(async (manifest) => {
       assets = manifest;
-      if (!self.crossOriginIsolated) {
-        throw new Error("this page needs cross-origin isolation (serve it with tools/web/serve.mjs)");
-      }
+      const build = await chooseBuild(registering);
+      if (build === "reloading") return;
+      threads = build === "threads";
+      const name = threads ? "velmora.js" : "velmora-st.js";
+      if (!assets.shell[name]) throw new Error(name + " is not part of this build");
       const script = document.createElement("script");
-      script.src = "velmora.js?v=" + assets.shell["velmora.js"];
-      script.onerror = () => Module.velmoraFailed("velmora.js could not be loaded");
+      script.src = name + "?v=" + assets.shell[name];
+      script.onerror = () => Module.velmoraFailed(name + " could not be loaded");
       document.body.appendChild(script);
     })
     .catch((e) => Module.velmoraFailed("Velmora cannot start: " + e.message));

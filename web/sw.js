@@ -72,24 +72,30 @@ async function fromResources(request) {
 }
 
 // The page names what a start without network needs; answered on the port
-// once each is in the cache (a failed fetch is left for the next visit).
+// once each is in the cache, with the URLs that could not be had (the page
+// asks for those again later).
 async function fill(urls) {
   const resources = scoped("res/");
   const queue = urls.map((u) => scoped(u)).filter((u) => u.startsWith(resources));
+  const failed = [];
   const worker = async () => {
     for (let url = queue.shift(); url; url = queue.shift()) {
       try {
         const response = await fromResources(new Request(url));
+        if (!response.ok) failed.push(url);
         if (response.body) await response.body.cancel(); // only the cached copy was wanted
-      } catch (e) {}
+      } catch (e) {
+        failed.push(url);
+      }
     }
   };
   await Promise.all([worker(), worker(), worker(), worker()]);
+  return failed;
 }
 
 self.addEventListener("message", (event) => {
   if (!event.data || event.data.velmora !== "fill" || !event.ports[0]) return;
-  event.waitUntil(fill(event.data.urls).then(() => event.ports[0].postMessage("filled")));
+  event.waitUntil(fill(event.data.urls).then((failed) => event.ports[0].postMessage({ filled: true, failed })));
 });
 
 self.addEventListener("fetch", (event) => {

@@ -1,10 +1,10 @@
 #include "app/app_delegate.h"
 
 #include <filesystem>
-#include <iostream>
 
 #include "app/loading_sence.h"
 #include "app/portrait_frame.h"
+#include "platform/base/log.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
 #include "platform/system/text_store.h"
@@ -28,10 +28,9 @@ void loadTexts(Platform& platform) {
         (std::filesystem::path(platform.files().resourceRoot()) / "strings.plist").string();
     if (!platform.texts().loadFromFile(path)) {
         std::error_code ec;
-        std::cerr << "velmora: the texts file '" << path << "' is "
-                  << (std::filesystem::exists(path, ec) ? "not a readable property list"
-                                                        : "missing")
-                  << "; every text stays empty\n";
+        logLine("velmora: the texts file '" + path + "' is " +
+                (std::filesystem::exists(path, ec) ? "not a readable property list" : "missing") +
+                "; every text stays empty");
     }
 }
 

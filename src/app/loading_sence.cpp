@@ -1,7 +1,6 @@
 #include "app/loading_sence.h"
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "app/navigator.h"
 #include "data/database_copy.h"
 #include "data/text_helpers.h"
+#include "platform/base/log.h"
 #include "platform/media/sound_player.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
@@ -92,17 +92,17 @@ void copyOrRepair(const ContentDatabase& db) {
     }
     const std::string source = resourcePathOf(db.name);
     if (!isUsableDatabase(source, db.tables)) {
-        std::cerr << "velmora: the packaged database '" << source << "' is "
-                  << (fs::exists(source, ec) ? "damaged; it is not copied\n"
-                                             : "missing; its lists stay empty\n");
+        logLine("velmora: the packaged database '" + source + "' is " +
+                (fs::exists(source, ec) ? "damaged; it is not copied"
+                                        : "missing; its lists stay empty"));
         return;
     }
     if (fs::is_directory(fs::symlink_status(target, ec))) {
         stage::FileUtils::setAside(target);
     }
     if (LoadingSence::copyFileToWritablePath(db.name) && present) {
-        std::cerr << "velmora: the database '" << target
-                  << "' was damaged and has been copied again from the resources\n";
+        logLine("velmora: the database '" + target +
+                "' was damaged and has been copied again from the resources");
     }
 }
 
@@ -135,7 +135,11 @@ bool LoadingSence::init() {
 
 void LoadingSence::requestPreloads() {
     auto& cache = Platform::get().textures();
-    auto done = [this](Texture* t) { loadingCallBack(t); };
+    auto done = [this, alive = alive_](Texture* t) {
+        if (*alive) {
+            loadingCallBack(t);
+        }
+    };
     for (const char* name : kSinglePictures) {
         cache.addImageAsync(name, done);
     }

@@ -42,4 +42,9 @@ class LoadingSence : public Screen {
     stage::Label* progressLabel_ = nullptr;
     int loadedCount_ = 0;
     int total_ = 0;
+    // The preloads' completions outlive a screen replaced before they all came.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  public:
+    ~LoadingSence() override { *alive_ = false; }
 };

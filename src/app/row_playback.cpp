@@ -48,6 +48,26 @@ int RowPlayback::rowAt(Vec2 point) const {
     return 0;
 }
 
+void RowPlayback::touch(Vec2 point, const PageButtons& buttons,
+                        const std::function<bool(const Node*)>& hit) {
+    if (hit(buttons.back)) {
+        buttons.onBack();
+        return;
+    }
+    if (touchRow(point)) {
+        return;
+    }
+    if (hit(buttons.next)) {
+        buttons.onNext();
+        return;
+    }
+    if (hit(buttons.previous)) {
+        buttons.onPrevious();
+        return;
+    }
+    touchStartPause(point);
+}
+
 bool RowPlayback::touchRow(Vec2 point) {
     int row = rowAt(point);
     if (row == 0) {

@@ -59,6 +59,19 @@ class RowPlayback {
     // Stops a playing recording, ends auto-play and shows the start face.
     void cancelAutoPlay();
 
+    // The screen's own buttons, owned by the scene graph, and what each does.
+    struct PageButtons {
+        const stage::Node* back = nullptr;
+        const stage::Node* next = nullptr;
+        const stage::Node* previous = nullptr;
+        std::function<void()> onBack, onNext, onPrevious;
+    };
+    // One touch of a six-row screen, one action: the first that the point
+    // lies on of back, a row, next and previous, else start/pause. `hit`
+    // tells whether the touch lies on a button.
+    void touch(stage::Vec2 point, const PageButtons& buttons,
+               const std::function<bool(const stage::Node*)>& hit);
+
     bool isAutoPlaying() const { return autoPlaying_; }
     bool isPaused() const { return paused_; }
     int nextRow() const { return nextRow_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/game_util.h"
 #include "platform/action/animate.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
@@ -82,6 +83,15 @@ Sprite* Screen::addSprite(const std::string& picture, float xPercent, float yPer
     s->setPosition(at(xPercent, yPercent));
     applyScale(s.get(), k);
     return add(std::move(s), z, tag);
+}
+
+bool Screen::initGate(const std::string& music, const std::string& background) {
+    if (!Screen::init()) {
+        return false;
+    }
+    GameUtil::startBackgroundMusic(music, false);
+    addBackground(background);
+    return true;
 }
 
 Sprite* Screen::addBackground(const std::string& picture) {

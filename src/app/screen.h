@@ -43,6 +43,9 @@ class Screen : public stage::Layer {
   protected:
     // As init(), without seeding (the loading screen).
     bool initWithoutSeed();
+    // A module's gate opens: init(), then its music once through and its
+    // background. False only when the base layer fails.
+    bool initGate(const std::string& music, const std::string& background);
 
     void readWindowAndTexts();
     void registerListeners();

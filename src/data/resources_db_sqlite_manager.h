@@ -43,7 +43,7 @@ class ResourcesDbSqliteManager {
 
     // Opens read-only and never creates: a missing file is an open failure.
     // Waits for the start-up copy first, so a half-written file is never read.
-    bool openSqliteDatebase(const std::string& fileName);
+    [[nodiscard]] bool openSqliteDatebase(const std::string& fileName);
     // Runs a statement with no parameters. A failing statement yields the rows
     // gathered before the failure.
     QueryResult searchData(const std::string& sql);

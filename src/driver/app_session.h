@@ -51,7 +51,7 @@ class AppSession {
     void foreground();
 
     std::string dump() const;
-    bool shot(const std::string& path, std::string& error);
+    [[nodiscard]] bool shot(const std::string& path, std::string& error);
 
     bool ended() const;
     stage::Platform& platform() { return *platform_; }

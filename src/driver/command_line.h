@@ -19,7 +19,8 @@ struct CommandLine {
     bool help = false;
 
     // False with a one-line `error` when an argument is wrong.
-    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    [[nodiscard]] static bool parse(const std::vector<std::string>& args, CommandLine& out,
+                                    std::string& error);
     static std::string usage();
     // $XDG_DATA_HOME/velmora/ or ~/.local/share/velmora/
     static std::string defaultDataDir();

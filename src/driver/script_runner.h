@@ -23,7 +23,8 @@ class ScriptRunner {
     static constexpr size_t kMaxTypeBytes = 10000;   // bytes typed by one `type`
 
     // Parses a whole script. On failure `error` holds "script:LINE: message".
-    static bool parse(std::istream& in, std::vector<Command>& out, std::string& error);
+    [[nodiscard]] static bool parse(std::istream& in, std::vector<Command>& out,
+                                    std::string& error);
     // One line: appends its command, if it has one, to `out`.
     static bool parseLine(const std::string& raw, int lineNo, std::vector<Command>& out,
                           std::string& error);
@@ -39,6 +40,6 @@ class ScriptRunner {
     int runBooted(const std::vector<Command>& commands, std::string& error, std::ostream& notes);
 
   private:
-    bool execute(const Command& c, std::string& error, std::ostream& notes);
+    [[nodiscard]] bool execute(const Command& c, std::string& error, std::ostream& notes);
     AppSession& session_;
 };

@@ -1,8 +1,8 @@
 #include "feedback/feedback_server.h"
 
 #include <cstdlib>
-#include <iostream>
 
+#include "platform/base/log.h"
 #include "platform/system/loopback_url.h"
 
 std::string feedbackServerBase() {
@@ -16,8 +16,9 @@ std::string feedbackServerBase() {
             static bool said = false;
             if (!said) {
                 said = true;
-                std::cerr << "velmora: VELMORA_FEEDBACK_URL is ignored: only a loopback address "
-                             "(127.0.0.0/8, ::1, localhost) may replace the feedback server\n";
+                stage::logLine(
+                    "velmora: VELMORA_FEEDBACK_URL is ignored: only a loopback address "
+                    "(127.0.0.0/8, ::1, localhost) may replace the feedback server");
             }
         }
     }

@@ -18,7 +18,6 @@ class Application {
     virtual void applicationWillEnterForeground() = 0;
 
     static void setGLContextAttrs(const GLContextAttrs& attrs) { attrs_ = attrs; }
-    static GLContextAttrs getGLContextAttrs() { return attrs_; }
 
   private:
     static inline GLContextAttrs attrs_{};

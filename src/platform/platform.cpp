@@ -1,9 +1,9 @@
 #include "platform/platform.h"
 
 #include <chrono>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/base/log.h"
 #include "platform/base/wall_clock.h"
 #include "platform/media/clip_player.h"
 #include "platform/media/sound_player.h"
@@ -58,8 +58,8 @@ bool Platform::checkDataFolder() {
     // A write killed half-way (the database copy of a first start) leaves its temporary file.
     FileUtils::removeStaleTempFiles(dir);
     if (!FileUtils::canWriteIn(dir)) {
-        std::cerr << "velmora: cannot write in the data folder '" << dir
-                  << "' (read-only or full): settings and copied databases will not be kept\n";
+        logLine("velmora: cannot write in the data folder '" + dir +
+                "' (read-only or full): settings and copied databases will not be kept");
         return false;
     }
     return true;

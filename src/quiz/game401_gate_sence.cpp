@@ -1,7 +1,6 @@
 #include "quiz/game401_gate_sence.h"
 
 #include "app/back_to_gate.h"
-#include "app/game_util.h"
 #include "app/navigator.h"
 #include "app/text_fit.h"
 #include "data/game_counts.h"
@@ -44,11 +43,9 @@ std::shared_ptr<Scene> Game401GateSence::createScene(int itemIdValue) {
 }
 
 bool Game401GateSence::init() {
-    if (!Screen::init()) {
+    if (!initGate("bgmusic_game401_gate.mp3", "game401_gatebg.png")) {
         return false;
     }
-    GameUtil::startBackgroundMusic("bgmusic_game401_gate.mp3", false);
-    addBackground("game401_gatebg.png");
     addBackButton();
     solved_ = gamePoemsDone(Collection::Quiz, quizPoemCount(*texts_), &PoemProgress::solved);
     addPoemList();

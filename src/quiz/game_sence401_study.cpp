@@ -140,20 +140,11 @@ void GameSence401Study::periodic(float) {
 // Back, the six rows (title first), next, previous, play/pause.
 bool GameSence401Study::onTouchBegan(Touch* touch, Event* event) {
     Screen::onTouchBegan(touch, event);
-    if (hit(backButton_)) {
-        keyback();
-        return true;
-    }
-    if (playback_.touchRow(touchPoint_)) {
-        return true;
-    }
-    if (hit(nextButton_)) {
-        openStudy(getNextId(), TransitionKind::PageTurnForward);
-    } else if (hit(prevButton_)) {
-        openStudy(getPrevId(), TransitionKind::PageTurnBackward);
-    } else {
-        playback_.touchStartPause(touchPoint_);
-    }
+    playback_.touch(touchPoint_,
+                    {backButton_, nextButton_, prevButton_, [this] { keyback(); },
+                     [this] { openStudy(getNextId(), TransitionKind::PageTurnForward); },
+                     [this] { openStudy(getPrevId(), TransitionKind::PageTurnBackward); }},
+                    [this](const Node* n) { return hit(n); });
     return true;
 }
 

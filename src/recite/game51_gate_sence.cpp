@@ -1,7 +1,6 @@
 #include "recite/game51_gate_sence.h"
 
 #include "app/back_to_gate.h"
-#include "app/game_util.h"
 #include "app/navigator.h"
 #include "data/game_counts.h"
 #include "data/text_helpers.h"
@@ -38,11 +37,9 @@ std::shared_ptr<Scene> Game51GateSence::createScene(int itemNoValue) {
 }
 
 bool Game51GateSence::init() {
-    if (!Screen::init()) {
+    if (!initGate("bgmusic_game51_gate.mp3", "game51_gatebg.png")) {
         return false;
     }
-    GameUtil::startBackgroundMusic("bgmusic_game51_gate.mp3", false);
-    addBackground("game51_gatebg.png");
     addBackButton();
     addSprite("game51_gate_listbg.png", 50, 50, 0.7f);
     recited_ =

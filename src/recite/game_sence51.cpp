@@ -273,22 +273,16 @@ bool GameSence51::onTouchBegan(Touch* touch, Event* event) {
     if (leaving_) {
         return true;
     }
-    if (hit(backButton_)) {
-        keyback();
-        return true;
-    }
-    if (playback_.touchRow(touchPoint_)) {
-        return true;
-    }
-    if (hit(nextButton_)) {
-        changeToPoem(getNextId(trainerPoemCount(*texts_)), TransitionKind::PageTurnForward);
-        return true;
-    }
-    if (hit(prevButton_)) {
-        changeToPoem(getPrevId(trainerPoemCount(*texts_)), TransitionKind::PageTurnBackward);
-        return true;
-    }
-    playback_.touchStartPause(touchPoint_);
+    playback_.touch(
+        touchPoint_,
+        {backButton_, nextButton_, prevButton_, [this] { keyback(); },
+         [this] {
+             changeToPoem(getNextId(trainerPoemCount(*texts_)), TransitionKind::PageTurnForward);
+         },
+         [this] {
+             changeToPoem(getPrevId(trainerPoemCount(*texts_)), TransitionKind::PageTurnBackward);
+         }},
+        [this](const Node* n) { return hit(n); });
     return true;
 }
 

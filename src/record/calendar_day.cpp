@@ -21,6 +21,28 @@ int daysFromCivil(int y, unsigned m, unsigned d) {
 
 }  // namespace
 
+Date dateOf(int day) {
+    // Howard Hinnant's civil_from_days.
+    const int z = day + 719468;
+    const int era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {int(yoe) + era * 400 + (m <= 2 ? 1 : 0), int(m), int(d)};
+}
+
+int dayOf(const Date& date) {
+    return daysFromCivil(date.year, unsigned(date.month), unsigned(date.day));
+}
+
+int weekday(int day) {
+    // 1970-01-01 was a Thursday.
+    return ((day % 7) + 7 + 3) % 7;
+}
+
 int fromWallClock(double seconds) {
     std::time_t t = static_cast<std::time_t>(std::floor(seconds));
     std::tm local{};

@@ -3,9 +3,10 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <iostream>
 
+#include "platform/base/log.h"
 #include "platform/system/file_utils.h"
+#include "record/schedule_replay.h"
 
 namespace {
 
@@ -36,12 +37,25 @@ CREATE INDEX IF NOT EXISTS events_by_kind ON events(kind, detail);
 CREATE TABLE IF NOT EXISTS daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
 )";
 
+// Version 2: FSRS's memory of each poem, the day it was first learned, and
+// the days on which a poem was learned or reviewed (the days in a row). They
+// are computed anew from the events (see replaySchedules), so a record of the
+// old schedule opens with FSRS dates. The old "ease" column stays, unused.
+const char* const kSchemaV2 = R"(
+ALTER TABLE poems ADD COLUMN stability REAL NOT NULL DEFAULT 0;
+ALTER TABLE poems ADD COLUMN difficulty REAL NOT NULL DEFAULT 0;
+ALTER TABLE poems ADD COLUMN learned_on INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX IF NOT EXISTS events_by_poem ON events(poem, day);
+CREATE TABLE IF NOT EXISTS learning_days(day INTEGER PRIMARY KEY);
+)";
+
 // Migrations[v] brings a record of version v to v + 1.
-const char* const kMigrations[LearningRecord::kSchemaVersion] = {kSchemaV1};
+const char* const kMigrations[LearningRecord::kSchemaVersion] = {kSchemaV1, kSchemaV2};
+constexpr int kFsrsVersion = 2;
 
 const char* const kPoemColumns =
-    "key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, ease, "
-    "interval, due_day, last_day";
+    "key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, stability, "
+    "difficulty, interval, due_day, last_day, learned_on";
 
 int intColumn(sqlite3_stmt* s, int i) {
     return sqlite3_column_int(s, i);
@@ -67,11 +81,15 @@ PoemProgress progressFrom(sqlite3_stmt* s, const PoemRef& poem) {
     p.won = intColumn(s, 5) != 0;
     p.schedule.learned = intColumn(s, 6) != 0;
     p.learnedIn = collectionNamed(textColumn(s, 7)).value_or(poem.collection);
-    p.schedule.repetitions = intColumn(s, 8);
-    p.schedule.ease = sqlite3_column_double(s, 9);
-    p.schedule.interval = intColumn(s, 10);
-    p.schedule.dueDay = intColumn(s, 11);
-    p.schedule.lastDay = intColumn(s, 12);
+    fsrs::Card& card = p.schedule.card;
+    card.reps = intColumn(s, 8);
+    card.stability = sqlite3_column_double(s, 9);
+    card.difficulty = sqlite3_column_double(s, 10);
+    card.started = card.reps > 0 && card.stability > 0;
+    card.scheduledDays = intColumn(s, 11);
+    card.dueDay = intColumn(s, 12);
+    card.lastDay = intColumn(s, 13);
+    p.learnedOn = intColumn(s, 14);
     return p;
 }
 
@@ -99,7 +117,8 @@ struct Reset {
 
 }  // namespace
 
-LearningRecord::LearningRecord(std::string path) : path_(std::move(path)) {
+LearningRecord::LearningRecord(std::string path, double retention)
+    : path_(std::move(path)), scheduler_(retention) {
     if (!open()) {
         startAnew("damaged");
     }
@@ -114,7 +133,7 @@ void LearningRecord::close() {
         sqlite3_finalize(s);
     }
     statements_.clear();
-    readPoem_ = writePoem_ = addEvent_ = nullptr;
+    readPoem_ = writePoem_ = addEvent_ = findEvent_ = addLearningDay_ = nullptr;
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -167,15 +186,17 @@ bool LearningRecord::openExisting() {
     // hands at once, so killing the app loses none; only a power cut may drop
     // the last commits, never the database.
     exec("PRAGMA synchronous=NORMAL");
-    readPoem_ = prepare(
-        "SELECT key, favourite, heard, solved, recited, won, learned, learned_in, repetitions, "
-        "ease, interval, due_day, last_day FROM poems WHERE key = ?");
-    writePoem_ = prepare(
-        "INSERT OR REPLACE INTO poems(key, favourite, heard, solved, recited, won, learned, "
-        "learned_in, repetitions, ease, interval, due_day, last_day) "
-        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    readPoem_ =
+        prepare((std::string("SELECT ") + kPoemColumns + " FROM poems WHERE key = ?").c_str());
+    writePoem_ = prepare((std::string("INSERT OR REPLACE INTO poems(") + kPoemColumns +
+                          ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                             .c_str());
     addEvent_ = prepare("INSERT INTO events(poem, place, kind, detail, day) VALUES(?, ?, ?, ?, ?)");
-    return readPoem_ && writePoem_ && addEvent_;
+    findEvent_ = prepare(
+        "SELECT 1 FROM events WHERE poem = ? AND day = ? AND place = ? AND kind = ? AND "
+        "detail = ? LIMIT 1");
+    addLearningDay_ = prepare("INSERT OR IGNORE INTO learning_days(day) VALUES(?)");
+    return readPoem_ && writePoem_ && addEvent_ && findEvent_ && addLearningDay_;
 }
 
 bool LearningRecord::open() {
@@ -189,9 +210,12 @@ bool LearningRecord::open() {
 bool LearningRecord::migrate() {
     for (int version = singleInt(db_, "PRAGMA user_version", 0); version < kSchemaVersion;
          ++version) {
-        const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
-                                 "PRAGMA user_version=" + std::to_string(version + 1) + ";COMMIT;";
-        if (!exec(step.c_str())) {
+        const std::string setVersion = "PRAGMA user_version=" + std::to_string(version + 1);
+        // The new schedule is computed in the step's own transaction: a kill
+        // before its commit leaves the record as it was.
+        if (!exec("BEGIN IMMEDIATE") || !exec(kMigrations[version]) ||
+            (version + 1 == kFsrsVersion && !replaySchedules()) || !exec(setVersion.c_str()) ||
+            !exec("COMMIT")) {
             exec("ROLLBACK");
             return false;
         }
@@ -210,8 +234,8 @@ void LearningRecord::startAnew(const char* why) {
         stage::FileUtils::setAside(path_ + "-wal");
     }
     fs::remove(path_ + "-shm", ec);
-    std::cerr << "velmora: the learning record '" << path_ << "' was " << why
-              << "; it is set aside (.corrupt) and a new one started\n";
+    stage::logLine("velmora: the learning record '" + path_ + "' was " + why +
+                   "; it is set aside (.corrupt) and a new one started");
     if (!openExisting()) {
         close();
     }
@@ -227,11 +251,14 @@ bool LearningRecord::writeProgress(const PoemProgress& p) {
     sqlite3_bind_int(writePoem_, 6, p.won);
     sqlite3_bind_int(writePoem_, 7, p.schedule.learned);
     bindText(writePoem_, 8, p.schedule.learned ? collectionName(p.learnedIn) : "");
-    sqlite3_bind_int(writePoem_, 9, p.schedule.repetitions);
-    sqlite3_bind_double(writePoem_, 10, p.schedule.ease);
-    sqlite3_bind_int(writePoem_, 11, p.schedule.interval);
-    sqlite3_bind_int(writePoem_, 12, p.schedule.dueDay);
-    sqlite3_bind_int(writePoem_, 13, p.schedule.lastDay);
+    const fsrs::Card& card = p.schedule.card;
+    sqlite3_bind_int(writePoem_, 9, card.reps);
+    sqlite3_bind_double(writePoem_, 10, card.stability);
+    sqlite3_bind_double(writePoem_, 11, card.difficulty);
+    sqlite3_bind_int(writePoem_, 12, card.scheduledDays);
+    sqlite3_bind_int(writePoem_, 13, card.dueDay);
+    sqlite3_bind_int(writePoem_, 14, card.lastDay);
+    sqlite3_bind_int(writePoem_, 15, p.schedule.learned ? p.learnedOn : 0);
     return sqlite3_step(writePoem_) == SQLITE_DONE;
 }
 
@@ -269,8 +296,16 @@ bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kin
     p.solved |= kind == EventKind::Solved;
     p.recited |= kind == EventKind::Recited;
     p.won |= kind == EventKind::Won;
-    p.schedule = schedule::afterReview(p.schedule, schedule::grade(kind, detail), day);
-    bool ok = writeProgress(p);
+    // The same event twice on one day (a repeated write) counts once.
+    const int reviewsBefore = p.schedule.card.reps;
+    if (!hasEvent(poem, place, kind, detail, day)) {
+        p.schedule = schedule::afterEvent(p.schedule, kind, detail, day, scheduler_);
+    }
+    const bool learning = p.schedule.card.reps != reviewsBefore;
+    if (learning && reviewsBefore == 0) {
+        p.learnedOn = day;
+    }
+    bool ok = writeProgress(p) && (!learning || addLearningDay(day));
     if (ok) {
         Reset r{addEvent_};
         bindText(addEvent_, 1, poem.key());
@@ -285,6 +320,23 @@ bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kin
     }
     exec("ROLLBACK");
     return false;
+}
+
+bool LearningRecord::hasEvent(const PoemRef& poem, Collection place, EventKind kind, int detail,
+                              int day) {
+    Reset r{findEvent_};
+    bindText(findEvent_, 1, poem.key());
+    sqlite3_bind_int(findEvent_, 2, day);
+    bindText(findEvent_, 3, collectionName(place));
+    sqlite3_bind_int(findEvent_, 4, int(kind));
+    sqlite3_bind_int(findEvent_, 5, detail);
+    return sqlite3_step(findEvent_) == SQLITE_ROW;
+}
+
+bool LearningRecord::addLearningDay(int day) {
+    Reset r{addLearningDay_};
+    sqlite3_bind_int(addLearningDay_, 1, day);
+    return sqlite3_step(addLearningDay_) == SQLITE_DONE;
 }
 
 bool LearningRecord::setFavourite(const PoemRef& poem, bool on) {
@@ -368,4 +420,117 @@ PoemRef LearningRecord::dailyPoem(int day, const PoemRef& poem) {
 
 int LearningRecord::eventCount() {
     return singleInt(db_, "SELECT count(*) FROM events", 0);
+}
+
+bool LearningRecord::replaySchedules() {
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    bool ok = sqlite3_prepare_v2(db_,
+                                 "SELECT poem, id, place, kind, detail, day FROM events "
+                                 "ORDER BY poem, day, id",
+                                 -1, &read, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_,
+                                 "UPDATE poems SET learned = ?, repetitions = ?, stability = ?, "
+                                 "difficulty = ?, interval = ?, due_day = ?, last_day = ?, "
+                                 "learned_on = ? WHERE key = ?",
+                                 -1, &write, nullptr) == SQLITE_OK;
+    sqlite3_stmt* day = nullptr;
+    ok = ok && sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO learning_days(day) VALUES(?)", -1,
+                                  &day, nullptr) == SQLITE_OK;
+    std::string poem;
+    std::vector<RecordedEvent> events;
+    auto flush = [&] {
+        if (events.empty()) {
+            return true;
+        }
+        std::vector<int> learningDays;
+        const ReviewState state = schedule::replay(std::move(events), scheduler_, &learningDays);
+        events.clear();
+        for (int d : learningDays) {
+            Reset r{day};
+            sqlite3_bind_int(day, 1, d);
+            if (sqlite3_step(day) != SQLITE_DONE) {
+                return false;
+            }
+        }
+        Reset r{write};
+        sqlite3_bind_int(write, 1, state.learned);
+        sqlite3_bind_int(write, 2, state.card.reps);
+        sqlite3_bind_double(write, 3, state.card.stability);
+        sqlite3_bind_double(write, 4, state.card.difficulty);
+        sqlite3_bind_int(write, 5, state.card.scheduledDays);
+        sqlite3_bind_int(write, 6, state.card.dueDay);
+        sqlite3_bind_int(write, 7, state.card.lastDay);
+        sqlite3_bind_int(write, 8, learningDays.empty() ? 0 : learningDays.front());
+        bindText(write, 9, poem);
+        return sqlite3_step(write) == SQLITE_DONE;
+    };
+    int step = SQLITE_DONE;
+    while (ok && (step = sqlite3_step(read)) == SQLITE_ROW) {
+        std::string key = textColumn(read, 0);
+        if (key != poem) {
+            ok = flush();
+            poem = std::move(key);
+        }
+        RecordedEvent e;
+        e.id = sqlite3_column_int64(read, 1);
+        e.place = int(collectionNamed(textColumn(read, 2)).value_or(Collection::Anthology));
+        e.kind = EventKind(intColumn(read, 3));
+        e.detail = intColumn(read, 4);
+        e.day = intColumn(read, 5);
+        events.push_back(e);
+    }
+    ok = ok && step == SQLITE_DONE && flush();
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    sqlite3_finalize(day);
+    return ok;
+}
+
+std::vector<int> LearningRecord::daysOf(const char* sql) {
+    std::vector<int> days;
+    sqlite3_stmt* s = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            days.push_back(sqlite3_column_int(s, 0));
+        }
+    }
+    sqlite3_finalize(s);
+    return days;
+}
+
+std::vector<int> LearningRecord::learningDays() {
+    return daysOf("SELECT day FROM learning_days ORDER BY day");
+}
+
+std::vector<int> LearningRecord::firstLearnedDays() {
+    return daysOf("SELECT learned_on FROM poems WHERE learned");
+}
+
+long long LearningRecord::lastEventId() {
+    sqlite3_stmt* s = nullptr;
+    long long id = 0;
+    if (db_ &&
+        sqlite3_prepare_v2(db_, "SELECT max(id) FROM events", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW) {
+        id = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+    return id;
+}
+
+std::vector<EventKind> LearningRecord::eventsSince(const PoemRef& poem, long long afterId) {
+    std::vector<EventKind> kinds;
+    sqlite3_stmt* s = nullptr;
+    if (db_ &&
+        sqlite3_prepare_v2(db_, "SELECT kind FROM events WHERE poem = ? AND id > ? ORDER BY id", -1,
+                           &s, nullptr) == SQLITE_OK) {
+        bindText(s, 1, poem.key());
+        sqlite3_bind_int64(s, 2, afterId);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            kinds.push_back(EventKind(sqlite3_column_int(s, 0)));
+        }
+    }
+    sqlite3_finalize(s);
+    return kinds;
 }

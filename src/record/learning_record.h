@@ -16,8 +16,9 @@ struct PoemProgress {
     PoemRef poem;
     bool favourite = false;
     bool heard = false, solved = false, recited = false, won = false;
-    // Where the poem was first learned (meaningful once schedule.learned).
+    // Where and on which day the poem was first learned (meaningful once schedule.learned).
     Collection learnedIn = Collection::Anthology;
+    int learnedOn = 0;
     ReviewState schedule;
 };
 
@@ -29,10 +30,11 @@ struct PoemProgress {
 // writes (a full disk) lose that event only.
 class LearningRecord {
   public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "progress.db";
 
-    explicit LearningRecord(std::string path);
+    // `retention`: what the schedule aims at (see schedule::retentionFrom).
+    explicit LearningRecord(std::string path, double retention = fsrs::kDefaultRetention);
     ~LearningRecord();
     LearningRecord(const LearningRecord&) = delete;
     LearningRecord& operator=(const LearningRecord&) = delete;
@@ -53,6 +55,15 @@ class LearningRecord {
     PoemRef dailyPoem(int day, const PoemRef& poem);
     std::optional<PoemRef> storedDailyPoem(int day);
 
+    // The days, in order, on which a poem was learned or reviewed.
+    std::vector<int> learningDays();
+    // The day each poem of the record was first learned, in no order.
+    std::vector<int> firstLearnedDays();
+    // The id of the last event stored (0 for none), and the kinds of the
+    // poem's events stored after `afterId`.
+    long long lastEventId();
+    std::vector<EventKind> eventsSince(const PoemRef& poem, long long afterId);
+
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
     int eventCount();
@@ -67,12 +78,20 @@ class LearningRecord {
     sqlite3_stmt* prepare(const char* sql);
     bool exec(const char* sql);
     bool writeProgress(const PoemProgress& p);
+    bool hasEvent(const PoemRef& poem, Collection place, EventKind kind, int detail, int day);
+    // Every poem's schedule computed anew from its events.
+    bool replaySchedules();
+    std::vector<int> daysOf(const char* sql);
+    bool addLearningDay(int day);
     PoemProgress progressOrNew(const PoemRef& poem);
 
     std::string path_;
+    fsrs::Scheduler scheduler_;
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt* readPoem_ = nullptr;
     sqlite3_stmt* writePoem_ = nullptr;
     sqlite3_stmt* addEvent_ = nullptr;
+    sqlite3_stmt* findEvent_ = nullptr;
+    sqlite3_stmt* addLearningDay_ = nullptr;
 };

@@ -2,64 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <locale>
+#include <optional>
+#include <sstream>
 
 namespace schedule {
 
-int grade(EventKind kind, int wrongDrops) {
-    switch (kind) {
-        case EventKind::Solved:
-            return wrongDrops <= 0 ? 5 : wrongDrops < kBadWrongDrops ? 4 : 2;
-        case EventKind::Recited:
-        case EventKind::Won:
-            return 4;
-        case EventKind::Heard:
-            return 3;
-    }
-    return 3;
-}
-
 namespace {
 
-double nextEase(double ease, int grade) {
-    const int miss = 5 - grade;
-    return std::max(kMinimumEase, ease + 0.1 - miss * (0.08 + miss * 0.02));
+std::optional<fsrs::Rating> ratingOf(const ReviewState& s, EventKind kind, int detail) {
+    switch (kind) {
+        case EventKind::Solved:
+            return detail <= 0               ? fsrs::Rating::Good
+                   : detail < kBadWrongDrops ? fsrs::Rating::Hard
+                                             : fsrs::Rating::Again;
+        case EventKind::Recited:
+        case EventKind::Won:
+            return fsrs::Rating::Good;
+        case EventKind::Heard:
+            if (!s.learned || detail == kHeardInRound) {
+                return fsrs::Rating::Good;
+            }
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-ReviewState afterReview(ReviewState s, int grade, int today) {
-    // The day reviews count from: never before the last one.
-    const int base = std::max(today, s.lastDay);
-    if (!s.learned) {
-        s.learned = true;
-        s.repetitions = grade >= kPassingGrade ? 1 : 0;
-        s.interval = 1;
-        s.ease = nextEase(s.ease, grade);
-        s.lastDay = base;
-        s.dueDay = base + 1;
+double retentionFrom(const std::string& text) {
+    // A decimal point whatever the user's locale.
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) {
+        return fsrs::kDefaultRetention;
+    }
+    return std::clamp(value, kMinRetention, kMaxRetention);
+}
+
+ReviewState afterEvent(ReviewState s, EventKind kind, int detail, int day,
+                       const fsrs::Scheduler& scheduler) {
+    const auto rating = ratingOf(s, kind, detail);
+    if (!rating) {
         return s;
     }
-    const bool failed = grade < kPassingGrade;
-    if (today < s.dueDay && !failed) {
-        return s;
-    }
-    if (failed) {
-        s.repetitions = 0;
-        s.interval = 1;
-    } else {
-        s.interval = s.repetitions == 0   ? 1
-                     : s.repetitions == 1 ? 6
-                                          : int(std::lround(s.interval * s.ease));
-        ++s.repetitions;
-    }
-    s.ease = nextEase(s.ease, grade);
-    s.lastDay = base;
-    s.dueDay = base + s.interval;
+    s.card = scheduler.review(s.card, *rating, s.learned ? std::max(day, s.card.lastDay) : day);
+    s.learned = true;
     return s;
 }
 
 bool isDue(const ReviewState& s, int today) {
-    return s.learned && s.dueDay <= today;
+    return s.learned && s.card.dueDay <= today;
 }
 
 }  // namespace schedule

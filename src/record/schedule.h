@@ -1,40 +1,43 @@
 #pragma once
 
-// When a learned poem comes back for review: SM-2, the SuperMemo 2 algorithm
-// (P. A. Wozniak, "Optimization of learning", 1990;
-// https://super-memory.com/english/ol/sm2.htm). Each review is graded 0 to 5;
-// a grade of 3 or more lengthens the interval (1 day, 6 days, then the last
-// interval times the ease factor), a lower one starts the poem over at 1 day.
-// The ease factor moves with every graded review and never drops below 1.3.
-//
-// Our additions: the first time a poem is learned counts as its first
-// repetition (due the next day); practice before the due day changes nothing
-// unless it goes badly; and a next due day never lies before the day after
-// the last review, so a clock set backwards makes nothing due twice.
+#include <string>
+
+#include "record/fsrs.h"
+
+// When a learned poem comes back for review: FSRS-6 (see fsrs.h) on calendar
+// days. What the learner did is rated: a quiz solved with no wrong drop is
+// Good, with one or two Hard, with three or more Again; a trainer poem
+// recited or a level won is Good. A recitation heard to its end is a first
+// meeting (a first Good for a poem not met before), not a review, except when
+// the day's round walks a poem that has no game: there hearing it is its review.
 struct ReviewState {
     bool learned = false;
-    int repetitions = 0;
-    double ease = 2.5;
-    int interval = 0;  // days
-    int dueDay = 0;    // calendar day (see calendar_day.h)
-    int lastDay = 0;   // day of the last review that counted
+    fsrs::Card card;
+
+    int dueDay() const { return card.dueDay; }
+    int lastDay() const { return card.lastDay; }
 };
 
-// What the learner did, graded.
 enum class EventKind { Heard = 1, Solved = 2, Recited = 3, Won = 4 };
 
 namespace schedule {
 
-constexpr int kPassingGrade = 3;
-constexpr double kMinimumEase = 1.3;
 // A quiz solved with this many wrong drops or more went badly.
 constexpr int kBadWrongDrops = 3;
+// The detail of a Heard event that was a review in the day's round.
+constexpr int kHeardInRound = 1;
 
-// Solved: 5 without a wrong drop, 4 with one or two, 2 with three or more;
-// recited and won: 4; heard: 3.
-int grade(EventKind kind, int wrongDrops);
-// The state after an event of `grade` on calendar day `today`.
-ReviewState afterReview(ReviewState state, int grade, int today);
+constexpr double kMinRetention = 0.7;
+constexpr double kMaxRetention = 0.97;
+// The settings key of the desired retention, a decimal text ("0.9").
+constexpr const char* kRetentionKey = "review_desired_retention";
+// The stored text as a retention: clamped to 0.7 .. 0.97, 0.9 when no number.
+double retentionFrom(const std::string& text);
+
+// The state after an event on calendar day `day`; an event dated before the
+// last review counts on the last review's day, so nothing is ever due twice.
+ReviewState afterEvent(ReviewState state, EventKind kind, int detail, int day,
+                       const fsrs::Scheduler& scheduler);
 // Due on `today` (overdue included).
 bool isDue(const ReviewState& state, int today);
 

@@ -5,6 +5,7 @@
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/platform.h"
 #include "platform/system/file_utils.h"
+#include "platform/system/settings_store.h"
 #include "record/calendar_day.h"
 #include "record/poem_catalogue.h"
 
@@ -14,7 +15,9 @@ LearningRecord& theRecord() {
         stage::Platform::get().files().getWritablePath() + LearningRecord::kFileName;
     if (!record || record->path() != path) {
         record.reset();
-        record = std::make_unique<LearningRecord>(path);
+        const std::string retention =
+            stage::Platform::get().settings().getStringForKey(schedule::kRetentionKey);
+        record = std::make_unique<LearningRecord>(path, schedule::retentionFrom(retention));
     }
     return *record;
 }

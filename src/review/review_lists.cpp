@@ -11,18 +11,20 @@ namespace {
 
 // The learned poems' rows in the order of `chosen`.
 std::vector<ReviewRow> rowsOf(const std::vector<const PoemProgress*>& chosen,
-                              const std::map<PoemRef, PoemCatalogue::Entry>& entries) {
+                              const std::map<PoemRef, PoemCatalogue::Entry>& entries, int today) {
+    const fsrs::Scheduler scheduler;
     std::vector<ReviewRow> rows;
     for (const PoemProgress* p : chosen) {
         auto it = entries.find(p->poem);
         if (it == entries.end()) {
             continue;
         }
-        std::optional<Collection> place;
+        ReviewRow row{it->second, std::nullopt, std::nullopt};
         if (p->schedule.learned) {
-            place = p->learnedIn;
+            row.learnedIn = p->learnedIn;
+            row.recall = scheduler.retrievability(p->schedule.card, today);
         }
-        rows.push_back({it->second, place});
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -75,8 +77,9 @@ ReviewLists readReviewLists(LearningRecord& record, PoemCatalogue& catalogue, in
         }
     }
     auto byDue = [](const PoemProgress* a, const PoemProgress* b) {
-        return a->schedule.dueDay != b->schedule.dueDay ? a->schedule.dueDay < b->schedule.dueDay
-                                                        : a->poem < b->poem;
+        return a->schedule.dueDay() != b->schedule.dueDay()
+                   ? a->schedule.dueDay() < b->schedule.dueDay()
+                   : a->poem < b->poem;
     };
     std::stable_sort(due.begin(), due.end(), byDue);
     std::stable_sort(learned.begin(), learned.end(), byDue);
@@ -100,11 +103,19 @@ ReviewLists readReviewLists(LearningRecord& record, PoemCatalogue& catalogue, in
             if (progress != all.end() && progress->schedule.learned) {
                 place = progress->learnedIn;
             }
-            lists.today.push_back({it->second, place});
+            lists.today.push_back({it->second, place, std::nullopt});
         }
     }
-    lists.due = rowsOf(due, entries);
-    lists.favourites = rowsOf(favourites, entries);
-    lists.learned = rowsOf(learned, entries);
+    lists.due = rowsOf(due, entries, today);
+    lists.favourites = rowsOf(favourites, entries, today);
+    lists.learned = rowsOf(learned, entries, today);
     return lists;
+}
+
+std::vector<PoemRef> duePoems(const ReviewLists& lists) {
+    std::vector<PoemRef> poems;
+    for (const ReviewRow& row : lists.due) {
+        poems.push_back(row.entry.poem);
+    }
+    return poems;
 }

@@ -11,6 +11,8 @@
 struct ReviewRow {
     PoemCatalogue::Entry entry;
     std::optional<Collection> learnedIn;
+    // How likely the learner recalls it today (FSRS retrievability), for a learned poem.
+    std::optional<double> recall;
 };
 
 // What the review screen lists on calendar day `today`. Poems the content no
@@ -27,6 +29,9 @@ struct ReviewLists {
 };
 
 ReviewLists readReviewLists(LearningRecord& record, PoemCatalogue& catalogue, int today);
+
+// Today's due poems the content still holds, the longest waiting first: the day's round.
+std::vector<PoemRef> duePoems(const ReviewLists& lists);
 
 // The poem drawn for `day` among `candidates` (none when empty): the same
 // inputs always give the same poem.

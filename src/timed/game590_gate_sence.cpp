@@ -32,14 +32,12 @@ std::shared_ptr<Scene> Game590GateSence::createScene(int page) {
 }
 
 bool Game590GateSence::init() {
-    if (!Screen::init()) {
+    if (!initGate("game590_bgmusic_gate.mp3", "game590_gatebg.png")) {
         return false;
     }
-    GameUtil::startBackgroundMusic("game590_bgmusic_gate.mp3", false);
     finishedCount_ =
         Platform::get().settings().getIntegerInRange(kFinishedKey, 0, 0, timed::kLevelCount);
     wonLevels_ = theRecord().wonLevels();
-    addBackground("game590_gatebg.png");
     backButton_ = addSprite("btn_fallback.png", 10, 8, 0.85f);
     initCurrentPageObj();
     registerListeners();

@@ -5,6 +5,7 @@
 
 #include "app/loading_sence.h"
 #include "data/database_copy.h"
+#include "platform/media/texture_cache.h"
 #include "platform/scene/label.h"
 #include "platform/scene/sprite.h"
 #include "platform/system/settings_store.h"
@@ -47,6 +48,15 @@ TEST_F(LoadingProgressTest, ProgressStepsByTruncatedPercentUpToOneHundred) {
     EXPECT_EQ(shown[28], "50%");     // 30 of 60
     EXPECT_EQ(shown[57], "98%");     // 59 of 60 = 98.33
     EXPECT_EQ(shown.back(), "100%");
+    DatabaseCopy::wait();
+}
+
+TEST_F(LoadingProgressTest, AScreenGoneBeforeItsPicturesArriveIsNotCalledBack) {
+    { auto dropped = LoadingSence::createScene(); }  // its preloads still in flight
+    platform().textures().waitForPendingLoads();
+    frames(2);
+    EXPECT_NE(platform().textures().getTextureForKey("fog_1.png"), nullptr)
+        << "the pictures themselves still arrive";
     DatabaseCopy::wait();
 }
 

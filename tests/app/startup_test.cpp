@@ -73,20 +73,23 @@ TEST_F(StartupTest, ADamagedCopyIsReplacedFromTheResourcesWithOneLine) {
     const std::vector<Case> cases = {
         {"truncated",
          [&](const std::string& p) {
-             stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() / 2));
+             EXPECT_TRUE(stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() / 2)));
          }},
         // Its last page short: the tables still open, their ends read as zeros.
         {"a few bytes short",
          [&](const std::string& p) {
-             stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - 100));
+             EXPECT_TRUE(stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - 100)));
          }},
         {"a whole page short",
          [&](const std::string& p) {
              size_t page = size_t(uint8_t(packaged[16])) << 8 | uint8_t(packaged[17]);
-             stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - page));
+             EXPECT_TRUE(
+                 stage::FileUtils::writeFile(p, packaged.substr(0, packaged.size() - page)));
          }},
-        {"garbage", [](const std::string& p) { stage::FileUtils::writeFile(p, "mine"); }},
-        {"zero length", [](const std::string& p) { stage::FileUtils::writeFile(p, ""); }},
+        {"garbage",
+         [](const std::string& p) { EXPECT_TRUE(stage::FileUtils::writeFile(p, "mine")); }},
+        {"zero length",
+         [](const std::string& p) { EXPECT_TRUE(stage::FileUtils::writeFile(p, "")); }},
         {"a directory", [](const std::string& p) { fs::create_directories(p + "/inside"); }},
         {"no such table", [](const std::string& p) { execSql(p, "DROP TABLE t_shi"); }},
     };
@@ -119,7 +122,7 @@ TEST_F(StartupTest, ADamagedCopyIsReplacedFromTheResourcesWithOneLine) {
 TEST_F(StartupTest, ADamagedPackagedDatabaseIsNotCopied) {
     TempDir resources;
     fs::copy(fixtureDir(), resources.path(), fs::copy_options::recursive);
-    stage::FileUtils::writeFile(resources.file("gushici.db"), "not a database");
+    EXPECT_TRUE(stage::FileUtils::writeFile(resources.file("gushici.db"), "not a database"));
     testing::internal::CaptureStderr();
     startToMenu(resources.path());
     DatabaseCopy::wait();
@@ -137,7 +140,7 @@ TEST_F(StartupTest, TemporaryFilesOfAKilledRunAreGoneAfterTheNextStart) {
     }
     ::waitpid(child, nullptr, 0);
     const std::string leftover = data().file("velmora_v3.db.tmp." + std::to_string(child) + ".1");
-    stage::FileUtils::writeFile(leftover, std::string(4096, 'x'));
+    EXPECT_TRUE(stage::FileUtils::writeFile(leftover, std::string(4096, 'x')));
     startToMenu();
     EXPECT_FALSE(fs::exists(leftover));
 }
@@ -168,7 +171,9 @@ TEST_F(StartupTest, WithoutItsTextsTheAppSaysSoOnceAndConsentStillWorks) {
     const std::vector<Case> cases = {
         {"missing", [](const std::string& p) { fs::remove(p); }, "is missing"},
         {"not a property list",
-         [](const std::string& p) { stage::FileUtils::writeFile(p, "<plist><dict><key>"); },
+         [](const std::string& p) {
+             EXPECT_TRUE(stage::FileUtils::writeFile(p, "<plist><dict><key>"));
+         },
          "is not a readable property list"},
     };
     for (const auto& c : cases) {

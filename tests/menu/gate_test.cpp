@@ -152,7 +152,8 @@ TEST_F(GateTest, AModuleWithoutItsPictureLeavesTheOthersOpenable) {
     };
     const Case cases[] = {
         {"missing", [](const std::string& p) { std::filesystem::remove(p); }},
-        {"damaged", [](const std::string& p) { stage::FileUtils::writeFile(p, "not a png"); }},
+        {"damaged",
+         [](const std::string& p) { EXPECT_TRUE(stage::FileUtils::writeFile(p, "not a png")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

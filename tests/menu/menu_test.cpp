@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -12,9 +11,12 @@
 
 using namespace stage;
 
+struct Fireworks;
+
 class MenuTest : public MenuFixture {
   protected:
     Sprite* title(int n) { return static_cast<Sprite*>(menu()->getChildByTag(n)); }
+    Fireworks fireworksFrom(double clock);
 };
 
 TEST_F(MenuTest, UserIdIsTheFirstStartsClockAndNeverChanges) {
@@ -62,25 +64,22 @@ TEST_F(MenuTest, TitleCharactersDropOneAfterAnotherInThreeSeconds) {
     EXPECT_NEAR(title(3)->getPositionY(), 0.63f * H, 0.01f);
 }
 
-TEST_F(MenuTest, FireworksEveryHalfSecondAtTheSeededPlaces) {
-    // The menu seeds with the whole seconds of its build time, which falls
-    // inside the first second here; the positions follow from that seed.
-    std::srand(unsigned(kEpoch));
-    std::vector<std::pair<int, int>> expected;
-    for (int i = 0; i < 20; ++i) {
-        int x = 5 + std::rand() % 91;
-        int y = 40 + std::rand() % 51;
-        expected.emplace_back(x, y);
-    }
-    startToQuietMenu();
-    ASSERT_LT(session().platform().now(), 1.0);
-
-    std::set<Node*> seen;
-    std::vector<std::pair<float, float>> found;
-    std::vector<double> times;
+// The first 20 fireworks of a quiet menu started at `clock`: their places in
+// percent of the window, the seconds between them and how many burned at once.
+struct Fireworks {
+    std::vector<std::pair<float, float>> places;
+    std::vector<double> gaps;
     size_t mostAtOnce = 0;
-    double t0 = session().platform().now();
-    for (int frame = 0; frame < 400 && found.size() < 20; ++frame) {
+};
+
+Fireworks MenuTest::fireworksFrom(double clock) {
+    start(fixtureDir(), clock);
+    settings().setIntegerForKey("appUseTime_new", 1);
+    EXPECT_TRUE(waitForScreen("MenuSence"));
+    Fireworks f;
+    std::set<Node*> seen;
+    double last = -1;
+    for (int frame = 0; frame < 400 && f.places.size() < 20; ++frame) {
         session().frame();
         size_t alive = 0;
         for (auto& child : menu()->getChildren()) {
@@ -93,27 +92,49 @@ TEST_F(MenuTest, FireworksEveryHalfSecondAtTheSeededPlaces) {
             EXPECT_FLOAT_EQ(s->getScaleX(), 0.8f);
             if (seen.insert(s).second) {
                 EXPECT_EQ(s->getPictureName(), "firework1.png");
-                found.emplace_back(s->getPositionX() / 480 * 100, s->getPositionY() / 800 * 100);
-                times.push_back(session().platform().now() - t0);
+                f.places.emplace_back(s->getPositionX() / 480 * 100, s->getPositionY() / 800 * 100);
+                double now = session().platform().now();
+                if (last >= 0) {
+                    f.gaps.push_back(now - last);
+                }
+                last = now;
             }
         }
-        mostAtOnce = std::max(mostAtOnce, alive);
+        f.mostAtOnce = std::max(f.mostAtOnce, alive);
     }
-    ASSERT_EQ(found.size(), 20u);
-    for (size_t i = 0; i < found.size(); ++i) {
+    return f;
+}
+
+TEST_F(MenuTest, FireworksEveryHalfSecondAtPlacesTheClockSeeds) {
+    const Fireworks first = fireworksFrom(kEpoch);
+    ASSERT_EQ(first.places.size(), 20u);
+    std::set<float> xs, ys;
+    for (size_t i = 0; i < first.places.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GE(found[i].first, 5);
-        EXPECT_LE(found[i].first, 95);
-        EXPECT_GE(found[i].second, 40);
-        EXPECT_LE(found[i].second, 90);
-        EXPECT_NEAR(found[i].first, expected[i].first, 1e-3);
-        EXPECT_NEAR(found[i].second, expected[i].second, 1e-3);
-        if (i > 0) {
-            EXPECT_NEAR(times[i] - times[i - 1], 0.5, 1e-6);
-        }
+        auto [x, y] = first.places[i];
+        // Whole percents of the window, x in 5 … 95 and y in 40 … 90.
+        EXPECT_NEAR(x, std::round(x), 1e-3);
+        EXPECT_NEAR(y, std::round(y), 1e-3);
+        EXPECT_GE(x, 5);
+        EXPECT_LE(x, 95);
+        EXPECT_GE(y, 40);
+        EXPECT_LE(y, 90);
+        xs.insert(std::round(x));
+        ys.insert(std::round(y));
+    }
+    for (double gap : first.gaps) {
+        EXPECT_NEAR(gap, 0.5, 1e-6);
     }
     // Each burns 1.2 s: two or three at a time.
-    EXPECT_EQ(mostAtOnce, 3u);
+    EXPECT_EQ(first.mostAtOnce, 3u);
+    // Spread over the area, not one place again and again.
+    EXPECT_GE(xs.size(), 10u);
+    EXPECT_GE(ys.size(), 8u);
+
+    // The seed is the clock's whole second at the menu's build: the same
+    // start shows the same places, a start at another second others.
+    EXPECT_EQ(fireworksFrom(kEpoch).places, first.places);
+    EXPECT_NE(fireworksFrom(kEpoch + 7).places, first.places);
 }
 
 TEST_F(MenuTest, ExitButtonEndsAtOnceWithoutTheEffect) {

@@ -36,7 +36,7 @@ TEST_F(QuizRecordTest, ASolvedQuizIsRecordedWithItsWrongDropsAndMarksItsCard) {
     ASSERT_TRUE(p) << "recorded under the anthology poem of the same title and author";
     EXPECT_TRUE(p->solved);
     EXPECT_EQ(p->learnedIn, Collection::Quiz);
-    EXPECT_EQ(p->schedule.dueDay, calendar_day::today() + 1);
+    EXPECT_EQ(p->schedule.dueDay(), calendar_day::today() + 2) << "one wrong drop: Hard, 2 days";
     EXPECT_EQ(theRecord().eventCount(), 1);
 
     openList(3);

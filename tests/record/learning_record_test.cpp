@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,7 +63,8 @@ TEST_F(LearningRecordTest, EventsFavouritesAndScheduleSurviveAReopen) {
     EXPECT_TRUE(quiet->solved && quiet->heard);
     EXPECT_FALSE(quiet->recited || quiet->won || quiet->favourite);
     EXPECT_EQ(quiet->learnedIn, Collection::Quiz) << "where it was first learned";
-    EXPECT_EQ(quiet->schedule.dueDay, 107) << "learned on 100, reviewed when due on 101";
+    EXPECT_EQ(quiet->schedule.dueDay(), 102)
+        << "solved with one wrong drop on 100 (Hard: 2 days); hearing it on 101 is no review";
 
     auto spring = record.progress(kSpring);
     ASSERT_TRUE(spring);
@@ -155,6 +157,80 @@ TEST_F(LearningRecordTest, AnOlderRecordIsMigratedNotSetAside) {
     EXPECT_TRUE(record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 1));
     EXPECT_EQ(userVersion(path()), LearningRecord::kSchemaVersion);
     EXPECT_FALSE(fs::exists(path() + ".corrupt"));
+}
+
+// A record the SM-2 schedule wrote (version 1) opens with FSRS dates computed
+// from its events, every event and favourite kept.
+TEST_F(LearningRecordTest, ARecordOfTheOldScheduleOpensWithDatesReplayedFromItsEvents) {
+    execOn(path(), R"(
+CREATE TABLE poems(key TEXT PRIMARY KEY, favourite INTEGER NOT NULL DEFAULT 0,
+  heard INTEGER NOT NULL DEFAULT 0, solved INTEGER NOT NULL DEFAULT 0,
+  recited INTEGER NOT NULL DEFAULT 0, won INTEGER NOT NULL DEFAULT 0,
+  learned INTEGER NOT NULL DEFAULT 0, learned_in TEXT NOT NULL DEFAULT '',
+  repetitions INTEGER NOT NULL DEFAULT 0, ease REAL NOT NULL DEFAULT 2.5,
+  interval INTEGER NOT NULL DEFAULT 0, due_day INTEGER NOT NULL DEFAULT 0,
+  last_day INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;
+CREATE TABLE events(id INTEGER PRIMARY KEY, poem TEXT NOT NULL, place TEXT NOT NULL,
+  kind INTEGER NOT NULL, detail INTEGER NOT NULL, day INTEGER NOT NULL);
+CREATE INDEX events_by_kind ON events(kind, detail);
+CREATE TABLE daily(day INTEGER PRIMARY KEY, poem TEXT NOT NULL);
+-- SM-2 had it due on 107: learned on 100, reviewed on 101.
+INSERT INTO poems VALUES('anthology:1', 1, 0, 1, 0, 0, 1, 'quiz', 2, 2.6, 6, 107, 101);
+INSERT INTO poems VALUES('ancient:7', 1, 0, 0, 0, 0, 0, '', 0, 2.5, 0, 0, 0);
+-- Stored out of order and once twice.
+INSERT INTO events(poem, place, kind, detail, day) VALUES('anthology:1', 'quiz', 2, 0, 103);
+INSERT INTO events(poem, place, kind, detail, day) VALUES('anthology:1', 'quiz', 2, 0, 100);
+INSERT INTO events(poem, place, kind, detail, day) VALUES('anthology:1', 'quiz', 2, 0, 103);
+PRAGMA user_version = 1;
+)");
+    LearningRecord record(path());
+    EXPECT_EQ(userVersion(path()), LearningRecord::kSchemaVersion);
+    EXPECT_EQ(record.eventCount(), 3);
+    auto quiet = record.progress(kQuiet);
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->favourite && quiet->solved);
+    EXPECT_EQ(quiet->learnedIn, Collection::Quiz);
+    // The reference table's "Good on every due day": 2.3065, then 13.8269 days, due on 117.
+    EXPECT_EQ(quiet->schedule.card.reps, 2);
+    EXPECT_NEAR(quiet->schedule.card.stability, 13.82690327, 1e-6);
+    EXPECT_EQ(quiet->schedule.dueDay(), 117);
+    EXPECT_EQ(quiet->schedule.lastDay(), 103);
+    EXPECT_EQ(quiet->learnedOn, 100);
+    EXPECT_EQ(record.learningDays(), (std::vector<int>{100, 103}));
+    auto spring = record.progress(kSpring);
+    ASSERT_TRUE(spring);
+    EXPECT_TRUE(spring->favourite);
+    EXPECT_FALSE(spring->schedule.learned);
+    // Recorded later, the next review goes on from the replayed memory.
+    EXPECT_TRUE(record.record(kQuiet, Collection::Quiz, EventKind::Solved, 0, 117));
+    EXPECT_EQ(record.progress(kQuiet)->schedule.card.reps, 3);
+}
+
+TEST_F(LearningRecordTest, TheSameEventTwiceOnADayCountsOnceAndIsStillKept) {
+    LearningRecord record(path());
+    record.record(kQuiet, Collection::Quiz, EventKind::Solved, 0, 100);
+    record.record(kQuiet, Collection::Quiz, EventKind::Solved, 0, 103);
+    const ReviewState once = record.progress(kQuiet)->schedule;
+    record.record(kQuiet, Collection::Quiz, EventKind::Solved, 0, 103);
+    EXPECT_EQ(record.eventCount(), 3);
+    EXPECT_EQ(record.progress(kQuiet)->schedule.card.reps, once.card.reps);
+    EXPECT_EQ(record.progress(kQuiet)->schedule.dueDay(), once.dueDay());
+    record.record(kQuiet, Collection::Quiz, EventKind::Solved, 1, 103);
+    EXPECT_EQ(record.progress(kQuiet)->schedule.card.reps, once.card.reps + 1)
+        << "another result the same day counts";
+}
+
+TEST_F(LearningRecordTest, LearningDaysAreDaysAPoemWasLearnedOrReviewed) {
+    LearningRecord record(path());
+    record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 100);  // first meeting
+    record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 101);  // heard again only
+    record.record(kQuiet, Collection::Quiz, EventKind::Solved, 4, 102);      // a review
+    record.record(kSpring, Collection::Ancient, EventKind::Heard, 0, 104);   // first meeting
+    record.record(kSpring, Collection::Ancient, EventKind::Heard, schedule::kHeardInRound, 105);
+    EXPECT_EQ(record.learningDays(), (std::vector<int>{100, 102, 104, 105}));
+    auto first = record.firstLearnedDays();
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<int>{100, 104}));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class ReviewSenceTest : public AppFixture {
     }
 };
 
-TEST_F(ReviewSenceTest, ALearnedPoemIsDueTheNextDayAndLeavesTheListOnceReviewed) {
+TEST_F(ReviewSenceTest, ALearnedPoemIsDueOnItsFsrsDayAndLeavesTheListOnceReviewed) {
     start(fixtureDir(), kEpoch);
     const int day = calendar_day::today();
     theRecord().record(kStork, Collection::Quiz, EventKind::Solved, 0, day);
@@ -82,14 +82,22 @@ TEST_F(ReviewSenceTest, ALearnedPoemIsDueTheNextDayAndLeavesTheListOnceReviewed)
     EXPECT_TRUE(shows("已学 1 首"));
     EXPECT_TRUE(shows("填字")) << "where it was learned";
 
-    review = openReview(kEpoch + 1.5 * kDay);
+    // A first Good (no wrong drop) is due after 3 days (ts-fsrs: 2026-01-04).
+    review = openReview(kEpoch + 2.9 * kDay);
     ASSERT_NE(review, nullptr);
-    EXPECT_EQ(titles(review->lists().due), std::vector<std::string>{"登鹳雀楼"});
+    EXPECT_TRUE(review->lists().due.empty()) << "not yet on the third day";
+    review = openReview(kEpoch + 3.1 * kDay);
+    ASSERT_NE(review, nullptr);
+    ASSERT_EQ(titles(review->lists().due), std::vector<std::string>{"登鹳雀楼"});
     EXPECT_TRUE(shows("今日复习 1 首"));
     EXPECT_EQ(review->lists().due[0].entry.quiz, 3) << "the anthology poem is quiz poem 3";
 
     theRecord().record(kStork, Collection::Anthology, EventKind::Heard, 0, calendar_day::today());
-    review = openReview(kEpoch + 1.6 * kDay);
+    review = openReview(kEpoch + 3.2 * kDay);
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->lists().due.size(), 1u) << "hearing it is no review";
+    theRecord().record(kStork, Collection::Quiz, EventKind::Solved, 1, calendar_day::today());
+    review = openReview(kEpoch + 3.3 * kDay);
     ASSERT_NE(review, nullptr);
     EXPECT_TRUE(review->lists().due.empty()) << "reviewed today";
     EXPECT_EQ(review->lists().learned.size(), 1u);
@@ -181,8 +189,9 @@ TEST_F(ReviewSenceTest, TheMenuSealOpensItAndBackLeadsToTheMenu) {
     for (auto& child : screen<ReviewSence>()->getChildren()) {
         lists += dynamic_cast<ListView*>(child.get()) != nullptr;
     }
-    EXPECT_EQ(lists, 4);
+    EXPECT_EQ(lists, 1) << "today's poem; an empty section has no list";
     EXPECT_TRUE(shows("收藏 0 首"));
+    EXPECT_TRUE(shows("还没有收藏的诗，在诗的页面点 ♡ 收藏")) << "one line says what will come";
     ASSERT_TRUE(session().tapNode("btn_fallback.png"));
     EXPECT_TRUE(waitForScreen("MenuSence"));
     ASSERT_TRUE(session().tapNode("menu_review.png"));

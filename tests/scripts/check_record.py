@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The learner's record through the real binary on the full resources, over
 restarts with the clock moved on: quiz poem 3 solved carries its done mark;
-an hour later the review lists it as learned and not due; a day and a half
-later it is due and its row opens the quiz of poem 3, whose back returns to the
-review; a favourite set in the anthology reader is on after a restart and
-listed on the review screen.
+an hour later the review lists it as learned and not due; three days later
+(FSRS: a first Good is due after 3 days) it is due and its row opens the quiz
+of poem 3, whose back returns to the review; a favourite set in the anthology
+reader is on after a restart and listed on the review screen.
 
 usage: check_record.py VELMORA RESOURCES SCRIPTS_DIR
 Exits 77 (skipped) when RESOURCES is not the full resource folder.
@@ -19,7 +19,7 @@ from check_quiz import POEM, answers, cells, drag, loose, title
 
 velmora, resources, scripts = script_args()
 check = Checks()
-# 08:00 UTC, so an hour later is the same day and a day and a half later the next.
+# 08:00 UTC, so an hour later is the same day.
 START = 1767254400
 HOUR = 3600
 # Calendar days are local: fix the zone the runs see.
@@ -42,12 +42,18 @@ def script(name):
         return f.read()
 
 
+HEADERS = ("今日一首", "今日复习 ", "收藏 ", "已学 ")
+
+
 def review_lists(dump):
-    """The review screen's four lists in draw order: (items, titles of the rows made)."""
+    """The review screen's four sections (today, due, favourites, learned): (items,
+    titles of the rows made) of the list under each header; (0, []) for an empty
+    section, which shows one line and no list."""
     views = [n for n in dump["nodes"] if n["type"] == "ListView"]
     rows = [n for n in dump["nodes"] if n["type"] == "Button" and n["picture"] == "review_listitem.png"]
     labels = [n for n in dump["nodes"] if n["type"] == "Label" and n["text"]]
-    out = []
+    headers = [next((l for l in labels if l["text"].startswith(h)), None) for h in HEADERS]
+    out = [(0, [])] * len(HEADERS)
     for v in views:
         vx0, vy0, vx1, vy1 = v["box"]
         titles = []
@@ -59,7 +65,10 @@ def review_lists(dump):
                             key=lambda l: l["x"])
             if inside:
                 titles.append(inside[0]["text"])
-        out.append((v["items"], titles))
+        # The list belongs to the nearest header above it (window y grows upwards).
+        above = [(h["y"] - vy1, i) for i, h in enumerate(headers) if h and h["y"] >= vy1]
+        if above:
+            out[min(above)[1]] = (v["items"], titles)
     return out
 
 
@@ -112,7 +121,8 @@ def main():
         d = load(os.path.join(work, "review.json"))
         check(d["screen"] == "ReviewSence", "the menu's seal opens the review screen")
         lists = review_lists(d)
-        check(len(lists) == 4, "four lists: today, due, favourites, learned")
+        check(all(h in "".join(texts(d)) for h in HEADERS),
+              "four sections: today, due, favourites, learned")
         if len(lists) == 4:
             check(lists[1] == (0, []), "an hour later nothing is due: %s" % (lists[1],))
             check(lists[3] == (1, [poem_title]), "poem 3 is listed as learned: %s" % (lists[3],))
@@ -120,14 +130,14 @@ def main():
                   "today's poem is one not yet learned: %s" % (lists[0],))
         check("今日复习 0 首" in texts(d) and "收藏 0 首" in texts(d), "the count lines")
 
-        later = START + 36 * HOUR
+        later = START + 3 * 24 * HOUR + HOUR
         run(work, data, "due", script("record_review.script") +
             "tapnode %s\nwait 1.5\ndump review_quiz.json\nkey 6\nwait 1.5\ndump review_back.json\n"
             % poem_title, later)
         d = load(os.path.join(work, "review.json"))
         lists = review_lists(d)
         check(len(lists) == 4 and lists[1] == (1, [poem_title]),
-              "a day and a half later poem 3 is due: %s" % (lists[1:2],))
+              "three days later poem 3 is due: %s" % (lists[1:2],))
         check("今日复习 1 首" in texts(d), "今日复习 1 首")
         d = load(os.path.join(work, "review_quiz.json"))
         check(d["screen"] == "GameSence401" and d["settings"].get("itemId_game401") == POEM,

@@ -23,9 +23,10 @@ export async function startSite() {
 }
 
 // VELMORA_CHROMIUM_ARGS adds switches, e.g. to compare the figures of tools/web/measure.mjs.
-export function launchBrowser() {
+export function launchBrowser(args = []) {
   const extra = (process.env.VELMORA_CHROMIUM_ARGS || "").split(/\s+/).filter(Boolean);
-  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium", args: [...FLAGS, ...extra] });
+  return chromium.launch({ executablePath: process.env.VELMORA_CHROMIUM || "/usr/bin/chromium",
+                           args: [...FLAGS, ...args, ...extra] });
 }
 
 // A page of a fresh context (its own storage) with the app started.
@@ -126,11 +127,15 @@ export async function toModule(page, n) {
   await chooseModule(page, n);
 }
 
-// On the gate: swiped one card at a time until module `n` shows, then chosen.
+// On the gate: swiped one card at a time (towards the later modules, then
+// back) until module `n` shows, then chosen.
 export async function chooseModule(page, n) {
-  for (let i = 0; i < 4 && !shown(await dump(page), `gatebg_${n}.png`); i++) {
-    await run(page, ["down 90 45", "move 80 45", "move 70 45", "move 60 45", "move 50 45", "move 40 45",
-                     "move 30 45", "wait 0.5", "up 30 45", "wait 1"]);
+  const swipe = (xs) => [`down ${xs[0]} 45`, ...xs.slice(1).map((x) => `move ${x} 45`), "wait 0.5",
+                         `up ${xs[xs.length - 1]} 45`, "wait 1"];
+  const later = swipe([90, 80, 70, 60, 50, 40, 30]);
+  const earlier = swipe([10, 20, 30, 40, 50, 60, 70]);
+  for (let i = 0; i < 8 && !shown(await dump(page), `gatebg_${n}.png`); i++) {
+    await run(page, i < 4 ? later : earlier);
   }
   await run(page, [`tapnode gatebg_${n}.png`, "wait 1.5"]);
 }

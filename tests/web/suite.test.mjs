@@ -26,6 +26,14 @@ after(async () => {
 });
 
 const audio = (d, channel, op) => d.audio.filter((e) => e.channel === channel && e.op === op);
+// What a screen shows: how many pictures of a name are on screen, the items of its lists,
+// and its labels of one character (a grid's cells, a line's slots).
+const onscreen = (d, picture) => d.nodes.filter((n) => n.onscreen && n.picture === picture).length;
+const listSizes = (d) => d.nodes.filter((n) => n.type === "ListView").map((n) => n.items);
+const singleCharacters = (d) =>
+  d.nodes.filter((n) => n.onscreen && n.type === "Label" && [...(n.text || "")].length === 1 && /\p{Script=Han}/u.test(n.text)).length;
+// The quiz's 40 poems, the trainer's 45, the anthology's 320, the gate's five modules.
+const QUIZ_POEMS = 40, TRAINER_POEMS = 45, ANTHOLOGY_POEMS = 320, MODULES = 5;
 
 // One road per module, as the binary walks them (tests/scripts/), checked at its main stops.
 describe("module roads through window.velmora", () => {
@@ -34,7 +42,10 @@ describe("module roads through window.velmora", () => {
       assert.ok(shown(d["menu_first.json"], "yszc_btn_ok.png"), "the first start asks for consent");
       assert.equal(d["links.json"].urls.length, 2, "both links open a page");
       assert.equal(d["gate_first.json"].screen, "GateSence");
+      assert.ok(shown(d["gate_first.json"], "gatebg_1.png"), "the gate shows the first module");
+      assert.deepEqual(listSizes(d["gate_first.json"]), [MODULES]);
       assert.equal(d["gate_chosen.json"].screen, "Game401GateSence");
+      assert.deepEqual(listSizes(d["gate_chosen.json"]), [QUIZ_POEMS], "the chosen module lists its poems");
       assert.equal(d["gate_stored.json"].settings.savedItemNo, 2);
       assert.equal(d["menu_last.json"].screen, "MenuSence");
     },
@@ -45,20 +56,29 @@ describe("module roads through window.velmora", () => {
       assert.ok(audio(open, "clip", "play").some((e) => /^game120_shi\/shi_\d{3}\.mp3$/.test(e.file)), "the poem is recited");
       assert.ok(audio(d["reader_seek.json"], "clip", "seek").length >= 1, "the slider seeks");
       assert.equal(d["search_second.json"].screen, "Game120SearchSence");
+      assert.ok(listSizes(d["search_all.json"]).includes(ANTHOLOGY_POEMS), "the search lists every poem");
+      const narrowed = listSizes(d["search_second.json"])[0];
+      assert.ok(narrowed > 0 && narrowed < ANTHOLOGY_POEMS, `the criteria narrow the list (${narrowed})`);
     },
     "quiz_open.script": (d) => {
       assert.equal(d["list.json"].screen, "Game401GateSence");
+      assert.deepEqual(listSizes(d["list.json"]), [QUIZ_POEMS]);
       assert.equal(d["quiz.json"].screen, "GameSence401");
       assert.equal(d["quiz.json"].settings.itemId_game401, 3);
+      assert.equal(onscreen(d["quiz.json"], "game401_font_bg.png"), 20, "the quiz shows its 20 slots");
+      assert.ok(singleCharacters(d["quiz.json"]) >= 20, "its loose characters are shown");
     },
     "recite_done.script": (d) => {
       assert.equal(d["list_first.json"].screen, "Game51GateSence");
+      assert.deepEqual(listSizes(d["list_first.json"]), [TRAINER_POEMS]);
+      assert.equal(onscreen(d["list_first.json"], "mark_done.png"), 0, "nothing is recited yet");
       assert.equal(d["poem.json"].screen, "GameSence51");
       // The trainer's rows play on the music channel. The next row waits for
       // the real mixer to finish the last, so in virtual time only the first is heard.
       const rows = audio(d["auto_end.json"], "music", "play").filter((e) => /^game51_shi_7_\w+\.mp3$/.test(e.file));
       assert.equal(rows[0]?.file, "game51_shi_7_title.mp3", "the walk starts at the title");
       assert.equal(d["list_back.json"].screen, "Game51GateSence");
+      assert.deepEqual(listSizes(d["list_back.json"]), [TRAINER_POEMS], "back at the whole list");
     },
     "ancient_done.script": (d) => {
       assert.equal(d["search_all.json"].screen, "Game630SearchSence");
@@ -82,10 +102,20 @@ describe("module roads through window.velmora", () => {
       let d = await dump(page);
       assert.equal(d.screen, "Game590GateSence");
       assert.equal(d.settings.savedItemNo, 3);
+      const levels = (x) => [onscreen(x, "game590_gate_open.png"), onscreen(x, "game590_gate_close.png")];
+      assert.deepEqual(levels(d), [1, 34], "a page of 35 levels, only the first open");
       await run(page, ["tapnode 1", "wait 1.5"]);
-      assert.equal((await dump(page)).screen, "Game590GameSence");
+      d = await dump(page);
+      assert.equal(d.screen, "Game590GameSence");
+      assert.equal(onscreen(d, "game590_select_font_bg.png"), 25, "the grid of 25 cells");
+      const slots = onscreen(d, "game590_target_font_bg.png");
+      assert.ok(slots === 5 || slots === 7, `a line of five or seven slots (${slots})`);
+      // Every cell shows a character, and two slots their hints.
+      assert.equal(singleCharacters(d), 25 + 2);
       await run(page, ["key 6", "wait 1.5"]);
-      assert.equal((await dump(page)).screen, "Game590GateSence");
+      d = await dump(page);
+      assert.equal(d.screen, "Game590GateSence");
+      assert.deepEqual(levels(d), [1, 34], "back at the same page");
     });
   });
 
@@ -109,17 +139,25 @@ describe("the phone in the hand", () => {
       assert.ok(audio(d, "music", "play").length >= 1, "the menu plays its music");
       await touch(page, "btn_start1.png");
       await run(page, ["wait 1.5"]);
-      assert.equal((await dump(page)).screen, "GateSence");
+      d = await dump(page);
+      assert.equal(d.screen, "GateSence");
+      assert.deepEqual(listSizes(d), [MODULES]);
       await touch(page, "gatebg_1.png");
       await run(page, ["wait 1.5"]);
-      assert.equal((await dump(page)).screen, "Game120SearchSence");
+      d = await dump(page);
+      assert.equal(d.screen, "Game120SearchSence");
+      assert.ok(listSizes(d).includes(ANTHOLOGY_POEMS), "the search lists every poem");
       await page.goBack();
       await page.waitForFunction(() => history.state && history.state.velmora === "app");
       await run(page, ["wait 1.5"]);
-      assert.equal((await dump(page)).screen, "GateSence");
+      d = await dump(page);
+      assert.equal(d.screen, "GateSence");
+      assert.ok(shown(d, "gatebg_1.png"), "the gate shows its modules again");
       await page.keyboard.press("Escape");
       await run(page, ["wait 1.5"]);
-      assert.equal((await dump(page)).screen, "MenuSence");
+      d = await dump(page);
+      assert.equal(d.screen, "MenuSence");
+      assert.ok(shown(d, "btn_start1.png"), "the menu shows its start button");
       assert.deepEqual(page.errors, []);
     });
   });
@@ -184,10 +222,12 @@ describe("stored data and the offline copy", () => {
       d = await dump(page);
       assert.equal(d.screen, "ReviewSence");
       assert.ok(d.nodes.some((n) => n.type === "Label" && n.text === "收藏 1 首"), "the count line");
-      // Today, due, favourites, learned.
+      // Today's poem and the favourites; nothing due or learned: a line each, no list.
       const lists = d.nodes.filter((n) => n.type === "ListView");
-      assert.equal(lists.length, 4);
-      assert.equal(lists[2].items, 1, "the favourite is listed");
+      assert.equal(lists.length, 2);
+      assert.equal(lists[1].items, 1, "the favourite is listed");
+      assert.ok(d.nodes.some((n) => n.type === "Label" && n.text.startsWith("还没有学过的诗")),
+                "the empty learned section's line");
       assert.deepEqual(page.errors, []);
     });
   });

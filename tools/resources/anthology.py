@@ -68,12 +68,19 @@ def han_key(text):
 
 
 def clean_lines(paragraphs):
-    """Couplets without the package's variant notes; the notes are returned apart."""
+    """Couplets without the package's variant notes; the notes are returned apart, each
+    as (note, the paragraph it follows). A paragraph break inside a note's parenthesis
+    falls within one note ("回樂", "一作：回樂"); white space there parts two notes."""
     joined = "\x00".join(paragraphs)
-    notes = [re.sub(r"[\s\x00]+", "", n[1:-1]) for n in NOTE.findall(joined)]
+    notes = []
+    for m in NOTE.finditer(joined):
+        note = m.group(0)[1:-1].replace("\x00", "").strip().translate(ASCII_MARKS)
+        before = joined[:m.start()].rsplit("\x00", 1)[-1]
+        if note:
+            notes.append((note, re.sub(r"\s+", "", NOTE.sub("", before)).translate(ASCII_MARKS)))
     body = NOTE.sub("", joined)
     lines = [re.sub(r"\s+", "", p).translate(ASCII_MARKS) for p in body.split("\x00")]
-    return [l for l in lines if l], [n.translate(ASCII_MARKS) for n in notes if n]
+    return [l for l in lines if l], notes
 
 
 def load(state_dir, src=None):
@@ -118,7 +125,8 @@ def load(state_dir, src=None):
     # One opencc run for every text that reaches the database.
     texts = []
     for kind, title, author, lines, notes in raw:
-        texts += [kind, title, author, bios.get(author, "")] + lines + notes + tags_of(title, author, lines)
+        texts += [kind, title, author, bios.get(author, "")] + lines + [t for n in notes for t in n] \
+            + tags_of(title, author, lines)
     converted = dict(zip(texts, opencc_t2s(texts, state_dir)))
 
     def simple(t):
@@ -145,8 +153,10 @@ def load(state_dir, src=None):
                                         BIO_MIN)
         theme = tag_rules.themes((heading, name, kname), [simple(t) for t in tags_of(title, author, lines)],
                                  skip=set(kind_text) | NOT_THEMES)
-        variants = list(dict.fromkeys(clean.variant_notes([simple(n) for n in notes], rules["variant notes"],
-                                                           src.cleaning) + std_notes))
+        placed = clean.variant_notes([(simple(n), simple(c)) for n, c in notes], rules["variant notes"],
+                                     src.cleaning)
+        clean.check_variants(f"{heading}（{name}）", body, placed, src.cleaning)
+        variants = list(dict.fromkeys([n for n, _ in placed] + std_notes))
         own = intros.get((kname, heading, name))
         intro = [labels["poem"] + own[0]] if own else []
         intro.append(labels["author"] + name + "：" + (bio or labels["no_bio"]))
@@ -158,7 +168,7 @@ def load(state_dir, src=None):
         poems.append({
             "D_ID": number, "D_TITLE": heading, "D_AUTHOR": name,
             "D_KIND": kname, "D_KIND_ID": kinds[-1][0],
-            "lines": body, "D_INTROSHI": BREAK.join(intro), "own_intro": bool(own),
+            "lines": body, "D_INTROSHI": BREAK.join(intro), "own_intro": bool(own), "notes": variants,
         })
     for changed, edits in text_changes.items():
         if changed not in seen:

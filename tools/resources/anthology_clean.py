@@ -108,41 +108,109 @@ def couplets(lines):
     return out
 
 
-# Package notes read "X一作：Y" or "X 通：Y"; several may share one parenthesis.
-NOTE_VARIANT = re.compile(r"^(.+?)一作[:：]?(.+)$")
+# Package notes read "X一作：Y" or "X 通：Y"; several may share one parenthesis, parted
+# by "；" or by white space before the next "X一作".
+NOTE_VARIANT = re.compile(r"^(.*?)一作[:：]?(.+)$")
 NOTE_SAME = re.compile(r"^(.+?)通[:：]?(.+)$")
 QUOTES = "“”\"'‘’「」"
+MARKS = "，。！？；：、"
+DROP = "-"  # a [variant notes] rule that builds this drops the note
+
+
+def _pieces(note):
+    """A parenthesis's notes: split on '；', then on white space where the next piece
+    is a note of its own (a piece starting with 一作 or 通 belongs to the word before it)."""
+    out = []
+    for part in re.split(r"[；;]", note):
+        for token in re.split(r"\s+", part.replace("\x00", "").strip()):
+            if not token:
+                continue
+            joins = token.startswith(("一作", "通")) or out and out[-1].endswith(("一作", "通", ":", "："))
+            if out and joins and not re.search("(一作|通)[:：]?.", out[-1]):
+                out[-1] += token
+            else:
+                out.append(token)
+    return out
+
+
+def _last_clause(line):
+    clauses = [c for c in re.split(f"[{MARKS}]", line) if c]
+    return clauses[-1] if clauses else ""
 
 
 def variant_notes(raw, rewrites=(), path=CLEANING):
-    """Package notes in one form: 'X，一作“Y”', 'X通“Y”'; notes that name no other
-    reading (the same text twice) are dropped. A reading shorter than the word it
-    notes leaves open which character varies: such a note must be rewritten by a
-    rule of the [variant notes] section to say it."""
+    """Package notes in one form: 'X，一作“Y”', 'X通“Y”', a reading given as "Y/Z" as
+    'X，一作“Y”，又作“Z”'; notes that name no other reading (the same text twice, or a
+    character said to stand for itself) are dropped, and a note with nothing before
+    一作 notes the line it follows. A reading shorter than the word it notes leaves
+    open which character varies: such a note must be rewritten by a rule of the
+    [variant notes] section to say it. raw: notes, or (note, the line it follows);
+    returns [(note, the line it follows or None)]."""
     rewrite = {src: dst for src, dst, _ in rewrites}
     out = []
-    for note in raw:
-        for piece in re.split(r"[；;]", note):
-            piece = re.sub(r"[\s\x00/]", "", piece)
-            if not piece:
-                continue
+    for item in raw:
+        note, line = item if isinstance(item, tuple) else (item, None)
+        for piece in _pieces(note):
+            piece = piece.replace("/", "／")
             m = NOTE_VARIANT.match(piece)
             if m:
                 # The package quotes some readings itself (娘一作：“爷”); we quote once.
-                a, b = (g.strip(QUOTES) for g in m.groups())
-                if a != b:
-                    built = f"{a}，一作“{b}”"
-                    if len(b) < len(a) and built not in rewrite:
-                        raise ContentError(path, 0, f"the variant note '{built}' does not say which character "
-                                                    "varies; rewrite it in [variant notes]")
-                    out.append(rewrite.get(built, built))
+                a = m.group(1).strip(QUOTES + MARKS)
+                readings = [b.strip(QUOTES) for b in m.group(2).split("／") if b.strip(QUOTES)]
+                if not a and line:
+                    a = _last_clause(line)
+                readings = [b for b in readings if b != a]
+                if not a or not readings:
+                    continue
+                built = f"{a}，一作“{readings[0]}”" + "".join(f"，又作“{b}”" for b in readings[1:])
+                if len(readings[0]) < len(a) and built not in rewrite:
+                    raise ContentError(path, 0, f"the variant note '{built}' does not say which character "
+                                                "varies; rewrite it in [variant notes]")
+                built = rewrite.get(built, built)
+                if built != DROP:
+                    out.append((built, line))
                 continue
             m = NOTE_SAME.match(piece)
             if m:
-                out.append(f"{m.group(1)}通“{m.group(2).strip(QUOTES)}”")
+                a, b = m.group(1).strip(QUOTES), m.group(2).strip(QUOTES)
+                built = rewrite.get(f"{a}通“{b}”", f"{a}通“{b}”")
+                if a != b and built != DROP:
+                    out.append((built, line))
                 continue
-            out.append(piece)
-    return list(dict.fromkeys(out))
+            out.append((rewrite.get(piece, piece), line))
+    seen, kept = set(), []
+    for note, line in out:
+        if note not in seen:
+            seen.add(note)
+            kept.append((note, line))
+    return kept
+
+
+# 'X，一作“Y”', '“c”一作“Y”' inside X, 'X通“Y”'
+_NAMED = re.compile(r"^(?P<x>[^，“”]+)(?:，“(?P<c>[^”]+)”一作|，一作|通)“(?P<y>[^”]+)”")
+
+
+def check_variants(name, lines, notes, path=CLEANING):
+    """Each note names words of its poem: X (and the character c said to vary) must be
+    in the line the note follows, or in the text where the note is placed by us; a note
+    whose variant is the text and whose text is not has them reversed."""
+    text = "".join(lines)
+    for note, line in notes:
+        m = _NAMED.match(note)
+        if not m:
+            raise ContentError(path, 0, f"{name}: the variant note '{note}' is not 'X，一作“Y”' "
+                                        "or 'X通“Y”'")
+        x, c, y = m.group("x"), m.group("c"), m.group("y")
+        where = line or text
+        if x not in where:
+            if y in text:
+                raise ContentError(path, 0, f"{name}: the note '{note}' has text and variant reversed: the "
+                                            f"text reads {y}; rewrite it in [variant notes]")
+            raise ContentError(path, 0, f"{name}: the note '{note}' names '{x}', which is not in "
+                                        f"{'the line it follows' if line else 'the text'}; rewrite it in "
+                                        "[variant notes]")
+        if c and c not in x:
+            raise ContentError(path, 0, f"{name}: the note '{note}' says '{c}' varies, which is not in '{x}'")
 
 
 def poem_key(line, path, n):

@@ -13,6 +13,7 @@ from common import REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_diges
 import anthology  # noqa: E402
 import clips  # noqa: E402
 import gushici  # noqa: E402
+import interpreted  # noqa: E402
 import games  # noqa: E402
 import metre  # noqa: E402
 import pinyin  # noqa: E402
@@ -21,6 +22,7 @@ import same_readings  # noqa: E402
 import shelf  # noqa: E402
 import shelf_games  # noqa: E402
 import strings_plist  # noqa: E402
+import tongjia  # noqa: E402
 
 FONTS = {
     "fonts/huawenyuanti.ttf": "/usr/share/fonts/truetype/arphic/ukai.ttc",
@@ -69,6 +71,7 @@ def build_anthology(out, state, stamps, quiet):
     headings = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" for p in poems]
     texts = [h + "".join(p["lines"]) for h, p in zip(headings, poems)]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
+    plain = pinyin.plain_readings(texts, state)
     spelled = [(p["D_ID"], spelled_by_line(s[len(h):], p["lines"], (anthology.POEMS, f"poem {p['D_ID']}")))
                for h, p, s in zip(headings, poems, said)]
     key = digest(own_source_digest("anthology.py", "anthology_clean.py", "curated.py", "search_index.py",
@@ -85,8 +88,11 @@ def build_anthology(out, state, stamps, quiet):
              for h, p, s in zip(headings, poems, said)}
     verse = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s[len(h):],
               p["D_KIND"] in REGULATED_KINDS, p["D_KIND"] in LONG_KINDS,
-              (anthology.POEMS, f"poem {i + 1}")) for i, (h, p, s) in enumerate(zip(headings, poems, said))]
-    return poems, clips, verse
+              (anthology.POEMS, f"poem {i + 1}"), r[len(h):])
+             for i, (h, p, s, r) in enumerate(zip(headings, poems, said, plain))]
+    noted = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s, tongjia.notes_in("；".join(p["notes"])),
+              (anthology.POEMS, f"poem {p['D_ID']}")) for h, p, s in zip(headings, poems, said)]
+    return poems, clips, verse, noted
 
 
 def build_gushici(out, state, stamps, quiet, anthology_poems):
@@ -100,6 +106,7 @@ def build_gushici(out, state, stamps, quiet, anthology_poems):
         texts.append(headings[-1] + p["content"].replace("#", "\n"))
         where.append((p["path"], p["line_of"]["content"]))
     said = pinyin.readings(texts, state, where=lambda i: where[i])
+    plain = pinyin.plain_readings(texts, state)
     spelled = [(p["id"], spelled_by_line(s[len(h):], p["content"].split("#"), w))
                for h, p, s, w in zip(headings, poems, said, where)]
     on_shelf = shelf.rows(anthology_poems, poems) if shelf.input_files() else []
@@ -117,25 +124,47 @@ def build_gushici(out, state, stamps, quiet, anthology_poems):
     clips = {f"gushici/{p['filename']}.mp3": spoken_by_line(s, len(h), p["content"].split("#"), 1, w)
              for h, p, s, w in zip(headings, poems, said, where)}
     verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
-              p["dynasty"] not in BEFORE_REGULATED, False, w) for h, p, s, w in zip(headings, poems, said, where)]
-    return clips, verse, on_shelf, poems
+              p["dynasty"] not in BEFORE_REGULATED, False, w, r[len(h):])
+             for h, p, s, w, r in zip(headings, poems, said, where, plain)]
+    noted = [(p["title"], s, tongjia.notes_in(p["zhushi"]), (p["path"], p["line_of"]["zhushi"]))
+             for h, p, s in zip(headings, poems, said)]
+    return clips, verse, noted, on_shelf, poems
 
 
 def games_verse(state):
     poems = list(games.load_poems().values())
-    said = pinyin.readings([p["text"] for p in poems], state,
-                           where=lambda i: (games.POEMS, poems[i]["at"]["text"]))
+    texts = [p["text"] for p in poems]
+    said = pinyin.readings(texts, state, where=lambda i: (games.POEMS, poems[i]["at"]["text"]))
+    plain = pinyin.plain_readings(texts, state)
     return [(f"{p['title']}（{p['author']}）", s, p["dynasty"] not in BEFORE_REGULATED, False,
-             (games.POEMS, p["at"]["text"])) for p, s in zip(poems, said)]
+             (games.POEMS, p["at"]["text"]), r) for p, s, r in zip(poems, said, plain)]
+
+
+def check_tongjia(noted, state):
+    """The 通假 readings are readings of the character stood for, and every note "X通“Y”"
+    agrees with the reading of its text."""
+    entries = tongjia.load()
+    chars = {c for e in entries for c in e.char + e.stands_for}
+    chars |= {c for _, _, notes, _ in noted for x, y in notes for c in x + y}
+    sounds = metre.Sounds(chars, state)
+
+    def sounds_of(ch):
+        return sounds.readings.get(ch, [])
+
+    tongjia.check_readings(entries, sounds_of)
+    tongjia.check_notes(noted, entries, sounds_of)
+    _, words = interpreted.load()
+    interpreted.check(gushici.load()[0], words, entries)
 
 
 def check_readings(verse, state, quiet):
     """The metre check over the regulated poems, and one reading for a line two poems share."""
-    counts = metre.run([(name, pairs, long_ok) for name, pairs, regulated, long_ok, _ in verse if regulated],
-                       state, pinyin.load_corrections())
+    counts = metre.run([(name, pairs, long_ok, plain) for name, pairs, regulated, long_ok, _, plain in verse
+                        if regulated], state, pinyin.load_corrections(with_tongjia=False))
     same_readings.check([(name, pairs) for name, pairs, *_ in verse], lambda i: verse[i][4])
     log(quiet, f"metre: {counts['poems']} regulated poems checked ({counts['oblique rhyme']} more rhyme "
-               f"on oblique tones), {counts['flags']} flags, {counts['kept']} kept in content/pinyin/metre.txt")
+               f"on oblique tones), {counts['decisions']} decisions in content/pinyin/metre.txt "
+               f"({counts['kept']} kept against the pattern)")
 
 
 def build_strings(out, state, stamps, quiet, shelf_poems):
@@ -193,9 +222,11 @@ def main(argv=None):
     stamps = Stamps(state)
     try:
         wanted = {}
-        anthology_poems, anthology_clips, anthology_verse = build_anthology(out, state, stamps, args.quiet)
-        gushici_clips, gushici_verse, on_shelf, gushici_poems = build_gushici(out, state, stamps, args.quiet,
-                                                                              anthology_poems)
+        anthology_poems, anthology_clips, anthology_verse, anthology_noted = build_anthology(
+            out, state, stamps, args.quiet)
+        gushici_clips, gushici_verse, gushici_noted, on_shelf, gushici_poems = build_gushici(
+            out, state, stamps, args.quiet, anthology_poems)
+        check_tongjia(anthology_noted + gushici_noted, state)
         check_readings(anthology_verse + gushici_verse + games_verse(state), state, args.quiet)
         wanted.update(anthology_clips)
         wanted.update(gushici_clips)

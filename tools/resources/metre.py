@@ -1,12 +1,13 @@
-"""The metre check of regulated verse (绝句, 律诗, 排律): a character with a level and
-an oblique reading whose chosen reading breaks the level/oblique pattern at a
-fixed place or in the rhyme is flagged, and every flag must be decided in
-content/pinyin/metre.txt (or read otherwise in corrections.txt)."""
+"""The metre check of regulated verse (绝句, 律诗, 排律): a character whose chosen
+reading breaks the level/oblique pattern at a fixed place or in the rhyme, and
+that has the class the place wants in a modern reading or in the rhyme books, is
+flagged; every flag is decided in content/pinyin/metre.txt under its one rule."""
 import os
 import re
 
 from common import CONTENT_DIR, ContentError, cached_node, data_lines, opencc_s2t
 from pinyin import TONE_MARKS, is_han
+import rhyme_books
 
 DECISIONS = os.path.join(CONTENT_DIR, "pinyin", "metre.txt")
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "char_sounds.js")
@@ -38,8 +39,9 @@ def rime(syllable):
 class Sounds:
     """Every reading of a character and whether it is an entering-tone character."""
 
-    def __init__(self, chars, state_dir):
+    def __init__(self, chars, state_dir, books=None):
         chars = sorted(set(chars))
+        self.books = books if books is not None else rhyme_books.RhymeBooks()
         # Cantonese is read from the traditional form: the simplified 达 is also an old
         # character of its own (dai3), where 達 is daat6.
         old = opencc_s2t(chars, state_dir)
@@ -62,6 +64,16 @@ class Sounds:
     def other(self, ch, want):
         """The readings of ch in the class want, if it has such readings."""
         return [r for r in self.readings.get(ch, []) if self.klass(ch, r) == want]
+
+    def dictionary(self, ch, want):
+        """The dictionaries' syllables of ch in the class want."""
+        return sorted({r for r in set(self.readings.get(ch, [])) | self.books.dictionary(ch)
+                       if self.klass(ch, r) == want})
+
+    def has(self, ch, want):
+        """Whether ch has the class want in a modern reading or in the rhyme books
+        (思 is level in its one modern reading, level and oblique in the books)."""
+        return bool(self.other(ch, want)) or (want in self.books.of(ch) and ch not in self.entering)
 
 
 def verse_lines(pairs):
@@ -121,14 +133,14 @@ def couplet_pattern(pair, sounds, sticks):
                 ch, s = line[p]
                 ok = sounds.klass(ch, s) == expected(first, j, p)
                 fit += ok
-                sure += ok and not sounds.other(ch, _flip(sounds.klass(ch, s)))
+                sure += ok and not sounds.has(ch, _flip(sounds.klass(ch, s)))
         return sure, fit, first == sticks
     return max((LEVEL, OBLIQUE), key=score)
 
 
-def check(lines, sounds):
-    """Flags [(line index, place, char, chosen syllable, wanted class)] of one poem,
-    or None where the poem rhymes on oblique tones (an old-style quatrain). The
+def wanted(lines, sounds):
+    """[(line index, place, wanted class)] of the places the pattern fixes in one
+    poem, or None where the poem rhymes on oblique tones (an old-style quatrain). The
     pattern is found couplet by couplet, so a poet's own break of the sticking
     rule (失粘) does not put every later line at fault."""
     rhymes = [sounds.klass(*l[-1]) for l in lines[1::2]]
@@ -152,66 +164,148 @@ def check(lines, sounds):
             rhyme = rime(lines[1][-1][1])
             if sounds.klass(ch, s) == OBLIQUE and any(rime(r) == rhyme for r in sounds.other(ch, LEVEL)):
                 wants.append((0, size - 1, LEVEL))
+    return wants
+
+
+def check(lines, sounds):
+    """Flags [(line index, place, char, chosen syllable, wanted class)] of one poem,
+    or None where it rhymes on oblique tones."""
+    wants = wanted(lines, sounds)
+    if wants is None:
+        return None
     flags = []
     for i, p, want in wants:
         ch, s = lines[i][p]
         got = sounds.klass(ch, s)
-        if got and got != want and sounds.other(ch, want):
+        if got and got != want and sounds.has(ch, want):
             flags.append((i, p, ch, s, want))
     return flags
 
 
+RULE_LINE = re.compile(r"^rule\s+([a-z]+)\s*:\s*(.+)$")
+# The rule whose decisions read a character with the class its place wants; every
+# other rule keeps a reading against the pattern and says why.
+METRE_RULE = "metre"
+# Kept at the standard reading because no dictionary has a syllable of the class.
+LOST_RULE = "lost"
+TEXTBOOK_RULE = "textbook"
+
+
+class Decision:
+    def __init__(self, syllable, rule, reason, line):
+        self.syllable, self.rule, self.reason, self.line = syllable, rule, reason, line
+
+
 def load_decisions(path=DECISIONS):
-    """{(line, char): (reason, file line)} of flags kept at their reading."""
-    out = {}
+    """(rules {name: what it says}, {(line, char): Decision}). Lines of the file:
+    'rule NAME: what it says', then 'LINE | CHARACTER | syllable | RULE | reason'."""
+    rules, out = {}, {}
     for n, line in data_lines(path):
+        m = RULE_LINE.match(line)
+        if m:
+            if m.group(1) in rules:
+                raise ContentError(path, n, f"rule '{m.group(1)}' is stated twice")
+            rules[m.group(1)] = m.group(2)
+            continue
         parts = [p.strip() for p in line.split("|")]
-        if len(parts) != 3 or not all(parts):
-            raise ContentError(path, n, "expected 'LINE | CHARACTER | reason'")
-        verse, ch, reason = parts
+        if len(parts) != 5 or not all(parts[:4]):
+            raise ContentError(path, n, "expected 'LINE | CHARACTER | syllable | RULE | reason'")
+        verse, ch, syllable, rule, reason = parts
         if len(ch) != 1 or ch not in verse or not all(is_han(c) for c in verse):
             raise ContentError(path, n, f"'{ch}' is not a character of the line '{verse}'")
+        if rule not in rules:
+            known = ", ".join(rules) or "none stated above this line"
+            raise ContentError(path, n, f"'{rule}' is no rule of this file (rules: {known})")
+        if len(reason) < 4:
+            raise ContentError(path, n, f"the decision of '{verse} | {ch}' gives no reason")
+        if rule == TEXTBOOK_RULE and "册" not in reason:
+            raise ContentError(path, n, f"the textbook decision of '{verse} | {ch}' names no volume (册)")
         if (verse, ch) in out:
             raise ContentError(path, n, f"'{verse} | {ch}' is decided twice")
-        out[(verse, ch)] = (reason, n)
-    return out
+        out[(verse, ch)] = Decision(syllable, rule, reason, n)
+    if METRE_RULE not in rules and out:
+        raise ContentError(path, 0, f"the rule '{METRE_RULE}' is not stated")
+    return rules, out
 
 
-def run(poems, state_dir, corrections=(), path=DECISIONS):
-    """poems: [(name, [(char, syllable)] of its verse, whether 排律 may be among them)].
-    Raises ContentError on a flag that no decision keeps, and on a decision that keeps
-    no flag; returns the counts."""
-    lines_of = [(name, verse_lines(pairs), long_ok) for name, pairs, long_ok in poems]
-    sounds = Sounds([c for _, ls, _ in lines_of for l in ls for c, _ in l], state_dir)
+def _places(lines, sounds):
+    """{(line index, place): (char, syllable, wanted class)} of a poem's flags."""
+    return {(i, p): (ch, s, want) for i, p, ch, s, want in check(lines, sounds) or []}
+
+
+def _fault(d, verse, ch, s, want, against, sounds, name):
+    """What is wrong with decision d of a place read s, where the place wants `want`."""
+    if d.syllable != s:
+        return f"'{verse} | {ch}' says {d.syllable}, but {name} reads {s} there"
+    if (d.rule == METRE_RULE) == against:
+        return (f"'{verse} | {ch}': {s} is {'against' if against else 'in'} the pattern, so its rule is "
+                f"{'not ' if against else ''}'{METRE_RULE}'")
+    if d.rule == LOST_RULE and sounds.dictionary(ch, want):
+        return (f"'{verse} | {ch}': the dictionaries read {ch} {' '.join(sounds.dictionary(ch, want))} "
+                f"({want}), so the rule '{LOST_RULE}' does not hold")
+    return None
+
+
+def run(poems, state_dir, corrections=(), path=DECISIONS, books=None):
+    """poems: [(name, [(char, syllable)] of its verse as read, whether 排律 may be among
+    them, the verse as pinyin-pro read it before our corrections or None)].
+
+    A place needs a decision where either reading breaks the pattern: the decision
+    names the syllable read there and its rule. The metre's rule must leave the line
+    in the pattern, any other rule keeps a reading against it. Raises ContentError on
+    a place without a decision, on a decision that does not match the reading, and on
+    one that decides nothing; returns the counts."""
+    lines_of = [(name, verse_lines(pairs), long_ok, verse_lines(plain if plain else pairs))
+                for name, pairs, long_ok, plain in poems]
+    sounds = Sounds([c for _, ls, _, _ in lines_of for l in ls for c, _ in l], state_dir, books)
     for phrase, syllables in corrections:
         for ch, s in zip(phrase, syllables):
             if tone(s):
                 sounds.add(ch, s)
-    decisions = load_decisions(path)
-    used, undecided = set(), []
-    counts = {"poems": 0, "oblique rhyme": 0, "flags": 0, "kept": 0}
-    for name, lines, long_ok in lines_of:
+    rules, decisions = load_decisions(path)
+    used, undecided, wrong = set(), [], []
+    counts = {"poems": 0, "oblique rhyme": 0, "decisions": 0, "kept": 0}
+    for name, lines, long_ok, plain in lines_of:
         if not form(lines, long_ok):
             continue
-        flags = check(lines, sounds)
-        if flags is None:
+        wants = wanted(lines, sounds)
+        if wants is None:
             counts["oblique rhyme"] += 1
             continue
         counts["poems"] += 1
-        for i, p, ch, s, want in flags:
+        against = _places(lines, sounds)
+        before = _places(plain, sounds) if [len(l) for l in plain] == [len(l) for l in lines] else {}
+        for i, p, want in wants:
+            ch, s = lines[i][p]
             verse = "".join(c for c, _ in lines[i])
-            counts["flags"] += 1
-            if (verse, ch) in decisions:
-                used.add((verse, ch))
-                counts["kept"] += 1
-            else:
-                undecided.append(f"{name} “{verse}”: {ch} {s} breaks the metre here ({want}: "
-                                 f"{' '.join(sounds.other(ch, want))})")
-    stale = [(n, k) for k, (_, n) in decisions.items() if k not in used]
+            d = decisions.get((verse, ch))
+            # A place in the pattern whose character has both classes may be decided
+            # too, where a rule of ours reads it as pinyin-pro does.
+            if (i, p) not in against and (i, p) not in before \
+                    and (d is None or not (sounds.has(ch, LEVEL) and sounds.has(ch, OBLIQUE))):
+                continue
+            if d is None:
+                other = sounds.other(ch, want)
+                undecided.append(f"{name} “{verse}”: {ch} {s} (the place wants "
+                                 f"{want + ': ' + ' '.join(other) if other else 'the rhyme books’ ' + want})")
+                continue
+            if (verse, ch) not in used:
+                counts["decisions"] += 1
+                counts["kept"] += (i, p) in against
+            used.add((verse, ch))
+            fault = _fault(d, verse, ch, s, want, (i, p) in against, sounds, name)
+            if fault:
+                wrong.append((d.line, fault))
+    if wrong:
+        n, what = min(wrong)
+        raise ContentError(path, n, what)
+    stale = [(d.line, k) for k, d in decisions.items() if k not in used]
     if stale:
         n, (verse, ch) = min(stale)
-        raise ContentError(path, n, f"'{verse} | {ch}' keeps no flag of the metre check")
+        raise ContentError(path, n, f"'{verse} | {ch}' decides no place of the metre check")
     if undecided:
-        raise ContentError(path, 0, f"{len(undecided)} undecided metre flags (read them otherwise in "
-                           "corrections.txt, or keep them here with a reason):\n  " + "\n  ".join(undecided))
+        raise ContentError(path, 0, f"{len(undecided)} undecided metre places (decide each here under a "
+                           "rule, reading it otherwise in corrections.txt where the rule says so):\n  "
+                           + "\n  ".join(undecided))
+    counts["rules"] = rules
     return counts

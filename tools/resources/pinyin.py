@@ -46,10 +46,18 @@ def spoken_ok(ch, syllable, particles):
 CONTEXT = "-"
 
 
-def load_corrections(path=CORRECTIONS, particles=None):
-    """Phrase -> syllables, longest phrases first. Lines: phrase syllable ..."""
+def load_corrections(path=CORRECTIONS, particles=None, tongjia_path=None, with_tongjia=True):
+    """Phrase -> syllables, longest phrases first. Lines: phrase syllable ...
+    The 通假 readings of content/pinyin/tongjia.txt join them (with the default path,
+    or where tongjia_path names a file), unless with_tongjia is false: a 通假 reading
+    is the other character's, not one of this character's own."""
     particles = load_particles() if particles is None else particles
     entries = {}
+    if with_tongjia and (tongjia_path or path == CORRECTIONS):
+        import tongjia
+        for phrase, syllables in tongjia.corrections(tongjia.load(tongjia_path or tongjia.TONGJIA,
+                                                                    particles)).items():
+            entries[phrase] = syllables
     for n, line in data_lines(path):
         parts = line.split()
         phrase, syllables = parts[0], parts[1:]
@@ -65,7 +73,7 @@ def load_corrections(path=CORRECTIONS, particles=None):
                 raise ContentError(path, n, f"'{s}' is not a tone-marked pinyin syllable"
                                    " (nor the neutral one of a particle)")
         if phrase in entries:
-            raise ContentError(path, n, f"'{phrase}' is listed twice")
+            raise ContentError(path, n, f"'{phrase}' is listed twice (or read in tongjia.txt)")
         entries[phrase] = syllables
     return sorted(entries.items(), key=lambda e: (-len(e[0]), e[0]))
 
@@ -98,6 +106,14 @@ def apply_corrections(chars, syllables, corrections):
                     fixed[i] = True
             start = text.find(phrase, start + 1)
     return syllables
+
+
+def plain_readings(texts, state_dir, particles=None):
+    """For each text, its (character, syllable) pairs as pinyin-pro and the full-tone
+    rule read it, before our corrections: what the metre check's decisions start from."""
+    particles = load_particles() if particles is None else particles
+    return [[(c[0], full_tone(c[1], c[2], particles.get(c[0])) if c[1] else "") for c in chars]
+            for chars in _pinyin_pro(list(texts), state_dir)]
 
 
 def readings(texts, state_dir, corrections=None, where=None, particles=None):

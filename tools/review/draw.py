@@ -3,7 +3,9 @@
 beside the pinyin its recitation clip speaks (the build's own readings).
 
 Poems are drawn without replacement, weighted by the square of their length,
-so a sample holds the long poems where most syllables are."""
+so a sample holds the long poems where most syllables are; with --uniform each
+poem is as likely as any other. --more N then draws N more poems of the second
+collection, uniformly, from those not drawn yet."""
 import argparse
 import os
 import random
@@ -16,15 +18,16 @@ import build  # noqa: E402
 from common import REPO_DIR, Stamps  # noqa: E402
 
 
-def poems_with_speech(state):
-    """[(name, heading's spoken piece, [(line, its spoken piece)])] for every poem."""
+def poems_with_speech(state, with_collection=False):
+    """[(name, heading's spoken piece, [(line, its spoken piece)])] for every poem; with
+    with_collection, each ends with "anthology" or "gushici" too."""
     with tempfile.TemporaryDirectory() as out:
         stamps = Stamps(state)
-        a_poems, a_clips, a_verse = build.build_anthology(out, state, stamps, True)
-        g_clips, g_verse, _, _ = build.build_gushici(out, state, stamps, True, a_poems)
+        a_poems, a_clips, a_verse, _ = build.build_anthology(out, state, stamps, True)
+        g_clips, g_verse, _, _, _ = build.build_gushici(out, state, stamps, True, a_poems)
     # The clip dictionaries keep the order of the poems, as the verse lists do.
     got = []
-    for clips, verse in ((a_clips, a_verse), (g_clips, g_verse)):
+    for collection, clips, verse in (("anthology", a_clips, a_verse), ("gushici", g_clips, g_verse)):
         for (name, pairs, *_), speech in zip(verse, clips.values()):
             said = [(c, s) for c, s in pairs if s]
             lines, at = [], 0
@@ -36,7 +39,7 @@ def poems_with_speech(state):
                 if [s for _, s in line] != [w.rstrip(",.").removesuffix("5") for w in words]:
                     raise SystemExit(f"{name}: the clip and the reading differ at {piece}")
                 lines.append(("".join(c for c, _ in line), piece))
-            got.append((name, speech[0], lines))
+            got.append((name, speech[0], lines, collection) if with_collection else (name, speech[0], lines))
     return got
 
 
@@ -54,19 +57,26 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--seed", type=int, required=True)
     ap.add_argument("--count", type=int, default=30)
+    ap.add_argument("--uniform", action="store_true", help="every poem as likely as any other")
+    ap.add_argument("--more", type=int, default=0, help="then N more of the second collection, uniformly")
     ap.add_argument("--state", default=os.path.join(REPO_DIR, "build", "resources.state"))
     args = ap.parse_args(argv)
-    poems = poems_with_speech(os.path.abspath(args.state))
-    sizes = [sum(len(t) for t, _ in lines) for *_, lines in poems]
+    poems = poems_with_speech(os.path.abspath(args.state), with_collection=True)
+    sizes = [sum(len(t) for t, _ in lines) for _, _, lines, _ in poems]
+    weights = [1] * len(poems) if args.uniform else [s * s for s in sizes]
+    chosen = draw(poems, weights, args.count, args.seed)
+    if args.more:
+        rest = [i for i, p in enumerate(poems) if p[3] == "gushici" and i not in chosen]
+        chosen += [rest[j] for j in draw(rest, [1] * len(rest), args.more, args.seed + 1)]
     total = 0
-    for n, i in enumerate(draw(poems, [s * s for s in sizes], args.count, args.seed), 1):
-        name, heading, lines = poems[i]
+    for n, i in enumerate(chosen, 1):
+        name, heading, lines, _ = poems[i]
         total += sizes[i]
         print(f"## {n}. {name}: {sizes[i]} syllables")
         print(f"   [{heading}]")
         for text, piece in lines:
             print(f"   {text}  {piece}")
-    print(f"# seed {args.seed}: {args.count} poems, {total} syllables in their lines")
+    print(f"# seed {args.seed}: {len(chosen)} poems, {total} syllables in their lines")
 
 
 if __name__ == "__main__":

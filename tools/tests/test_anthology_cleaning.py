@@ -107,9 +107,34 @@ class TextHelpers(unittest.TestCase):
         with self.assertRaisesRegex(ContentError, "neither holds nor is held"):
             clean.standard_text(lines, [("|", "另一首诗。", 1)])
 
+    def notes(self, raw, rewrites=()):
+        return [n for n, _ in clean.variant_notes(raw, rewrites)]
+
     def test_variant_notes_in_one_form(self):
-        self.assertEqual(clean.variant_notes(["明年一作：年年", "边秋一作:秋边", "回乐\x00一作：回乐", "羞通：馐；直通值"]),
+        self.assertEqual(self.notes(["明年一作：年年", "边秋一作:秋边", "回乐\x00一作：回乐", "羞通：馐；直通值"]),
                          ["明年，一作“年年”", "边秋，一作“秋边”", "羞通“馐”", "直通“值”"])
+
+    def test_variant_notes_are_parsed_not_passed_through(self):
+        cases = [
+            # Two notes in one parenthesis, parted by white space, the second broken by a paragraph.
+            (["夜月 一作：月夜 环\x00一作：环"], ["夜月，一作“月夜”"]),
+            # Two readings of one word.
+            (["不复醒 一作：不愿醒/不用醒"], ["不复醒，一作“不愿醒”，又作“不用醒”"]),
+            # A character said to stand for itself, after the conversion.
+            (["余 通：余"], []),
+            # Nothing before 一作: the note is of the line it follows.
+            ([("一作：客舍依依杨柳春", "渭城朝雨浥轻尘，客舍青青柳色新。")], ["客舍青青柳色新，一作“客舍依依杨柳春”"]),
+            # Words parted from 一作 or 通 by white space only.
+            (["试 一作 始", "直 通 值"], ["试，一作“始”", "直通“值”"]),
+        ]
+        for raw, want in cases:
+            with self.subTest(raw):
+                self.assertEqual(self.notes(raw), want)
+
+    def test_a_rewrite_can_drop_or_mend_a_note(self):
+        rewrites = [("阑通“栏”", "-", 1), ("劝客，一作“唤客”", "唤客，一作“劝客”", 2)]
+        self.assertEqual(self.notes(["阑 通：栏；飘飘 一作：飘飖", "劝客 一作：唤客"], rewrites),
+                         ["飘飘，一作“飘飖”", "唤客，一作“劝客”"])
 
     def test_variant_notes_quote_once_and_name_the_character_that_varies(self):
         rewrites = [("不得志，一作“意”", "不得志，“志”一作“意”", 1)]
@@ -117,9 +142,23 @@ class TextHelpers(unittest.TestCase):
                  ("羞通：“馐”", ["羞通“馐”"]), ("不得志 一作：意", ["不得志，“志”一作“意”"])]
         for raw, want in cases:
             with self.subTest(raw):
-                self.assertEqual(clean.variant_notes([raw], rewrites), want)
+                self.assertEqual(self.notes([raw], rewrites), want)
         with self.assertRaisesRegex(ContentError, "'银篦，一作“云”' does not say which character varies"):
             clean.variant_notes(["银篦 一作：云"], rewrites)
+
+    def test_a_note_must_name_the_text_at_its_place(self):
+        lines = ["金陵子弟来相送，欲行不行各尽觞。", "风吹柳花满店香，吴姬压酒唤客尝。"]
+        clean.check_variants("金陵酒肆留别", lines, [("唤客，一作“劝客”", lines[1]), ("子弟，一作“弟子”", None),
+                                               ("吴姬压酒，“酒”一作“酿”", lines[1])])
+        cases = [(("劝客，一作“唤客”", lines[1]), "reversed: the text reads 唤客"),
+                 (("娘，一作“爷”", None), "names '娘', which is not in the text"),
+                 (("唤客，一作“劝客”", lines[0]), "not in the line it follows"),
+                 (("吴姬，“酒”一作“酿”", lines[1]), "says '酒' varies, which is not in '吴姬'"),
+                 (("夜月月夜", None), "is not 'X，一作“Y”'")]
+        for note, error in cases:
+            with self.subTest(note[0]):
+                with self.assertRaisesRegex(ContentError, error):
+                    clean.check_variants("金陵酒肆留别", lines, [note])
 
     def test_tags_once_each_synonyms_as_one(self):
         rules = clean.load_tags()

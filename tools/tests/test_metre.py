@@ -4,6 +4,7 @@ import unittest
 
 from helpers import TempDir
 import metre
+import rhyme_books
 
 
 def said(text, syllables):
@@ -72,9 +73,16 @@ class Check(TempDir, unittest.TestCase):
                 self.assertEqual((metre.rime(syllable), metre.tone(syllable)), (rime, tone))
 
 
-POEM = ("终南别业（王维）", said("中岁颇好道，晚家南山陲。兴来每独往，胜事空自知。行到水穷处，坐看云起时。偶然值林叟，谈笑无还期。",
-        "zhōng suì pō hào dào wǎn jiā nán shān chuí xìng lái měi dú wǎng shèng shì kōng zì zhī "
-        "xíng dào shuǐ qióng chù zuò kàn yún qǐ shí ǒu rán zhí lín sǒu tán xiào wú huán qī"), False)
+TEXT = "中岁颇好道，晚家南山陲。兴来每独往，胜事空自知。行到水穷处，坐看云起时。偶然值林叟，谈笑无还期。"
+BEFORE = ("zhōng suì pō hào dào wǎn jiā nán shān chuí xìng lái měi dú wǎng shèng shì kōng zì zhī "
+          "xíng dào shuǐ qióng chù zuò {} yún qǐ shí ǒu rán zhí lín sǒu tán xiào wú huán qī")
+RULES = ("rule metre: the class the place wants\nrule poet: the poet's own\nrule lost: no syllable of the class\n"
+         "rule textbook: the textbook's reading\n")
+
+
+def poem(read, plain="kàn"):
+    """终南别业 with 看 read `read`, pinyin-pro having read it `plain`."""
+    return ("终南别业（王维）", said(TEXT, BEFORE.format(read)), False, said(TEXT, BEFORE.format(plain)))
 
 
 class Decisions(TempDir, unittest.TestCase):
@@ -82,34 +90,86 @@ class Decisions(TempDir, unittest.TestCase):
         self.state = self.make_temp()
         self.tmp = self.make_temp()
 
-    def run_with(self, decisions):
-        return metre.run([POEM], self.state, path=self.write("metre.txt", decisions))
+    def run_with(self, decisions, poems=None):
+        return metre.run(poems or [poem("kān")], self.state, path=self.write("metre.txt", RULES + decisions))
 
-    def test_an_undecided_flag_stops_the_build(self):
-        with self.assertRaisesRegex(Exception, "(?s)1 undecided metre flags.*坐看云起时.*看 kàn"):
-            self.run_with("")
+    def test_a_place_pinyin_pro_or_we_read_against_the_pattern_needs_a_decision(self):
+        for read, plain in (("kān", "kàn"), ("kàn", "kàn"), ("kàn", "kān")):
+            with self.subTest(read=read, plain=plain):
+                with self.assertRaisesRegex(Exception, f"(?s)1 undecided metre places.*坐看云起时.*看 {read}"):
+                    self.run_with("", [poem(read, plain)])
 
-    def test_a_kept_flag_is_counted(self):
-        counts = self.run_with("坐看云起时 | 看 | kept for the test\n")
-        self.assertEqual((counts["poems"], counts["flags"], counts["kept"]), (1, 1, 1))
+    def test_decisions_are_counted(self):
+        counts = self.run_with("坐看云起时 | 看 | kān | metre | the level 看 of the rhyme books\n")
+        self.assertEqual((counts["poems"], counts["decisions"], counts["kept"]), (1, 1, 0))
+        counts = self.run_with("坐看云起时 | 看 | kàn | poet | kept for the test\n", [poem("kàn")])
+        self.assertEqual((counts["decisions"], counts["kept"]), (1, 1))
 
-    def test_a_decision_that_keeps_no_flag_is_an_error(self):
-        with self.assertRaisesRegex(Exception, "metre.txt:2: '偶然值林叟 \\| 林' keeps no flag"):
-            self.run_with("坐看云起时 | 看 | kept\n偶然值林叟 | 林 | nothing to keep\n")
+    def test_a_decision_must_say_what_is_read_and_by_a_rule_that_holds(self):
+        cases = [
+            # (reading, decision line, error)
+            ("kān", "坐看云起时 | 看 | kàn | metre | the level 看\n", "says kàn, but 终南别业（王维） reads kān"),
+            ("kàn", "坐看云起时 | 看 | kàn | metre | the level 看\n", "kàn is against the pattern, so its rule is not"),
+            ("kān", "坐看云起时 | 看 | kān | poet | the poet's own\n", "kān is in the pattern, so its rule is 'metre'"),
+            ("kàn", "坐看云起时 | 看 | kàn | lost | no level 看\n", "the dictionaries read 看 kān"),
+            ("kān", "坐看云起时 | 看 | kān | metre | the level 看\n偶然值林叟 | 林 | lín | metre | nothing\n",
+             "metre.txt:6: '偶然值林叟 \\| 林' decides no place"),
+        ]
+        for read, line, error in cases:
+            with self.subTest(line):
+                with self.assertRaisesRegex(Exception, error):
+                    self.run_with(line, [poem(read)])
 
     def test_malformed_decisions(self):
-        for text in ("坐看云起时 | 看\n", "坐看云起时 | 雨 | not in the line\n",
-                     "坐看云起时 | 看 | a\n坐看云起时 | 看 | b\n"):
+        cases = [("坐看云起时 | 看 | kān | metre\n", "expected 'LINE"),
+                 ("坐看云起时 | 雨 | yǔ | metre | not in the line\n", "not a character of the line"),
+                 ("坐看云起时 | 看 | kān | habit | as children say it\n", "'habit' is no rule"),
+                 ("坐看云起时 | 看 | kān | metre | -\n", "gives no reason"),
+                 ("坐看云起时 | 看 | kàn | textbook | the textbook prints kàn\n", "names no volume"),
+                 ("坐看云起时 | 看 | kān | metre | the first\n坐看云起时 | 看 | kān | metre | the second\n",
+                  "decided twice")]
+        for text, error in cases:
             with self.subTest(text):
-                with self.assertRaises(Exception):
+                with self.assertRaisesRegex(Exception, error):
                     self.run_with(text)
 
 
+class RhymeBooks(unittest.TestCase):
+    def test_tang_readings_give_the_class(self):
+        cases = [("siə", "平"), ("*siə̀", "仄"), ("sěng", "仄"), ("*bɑk", "仄"), ("djhiɑng", "平"), ("kɑn", "平")]
+        for reading, klass in cases:
+            with self.subTest(reading):
+                self.assertEqual(rhyme_books.tang_class(reading), klass)
+
+    def test_classes_and_syllables_of_simplified_characters(self):
+        books = rhyme_books.RhymeBooks()
+        # 思 and 忘 have one modern reading but both classes; 过 and 听 are found by
+        # their traditional forms; 场 is level alone.
+        for ch, classes in (("思", {"平", "仄"}), ("忘", {"平", "仄"}), ("过", {"平", "仄"}),
+                            ("听", {"平", "仄"}), ("场", {"平"})):
+            with self.subTest(ch):
+                self.assertEqual(books.of(ch), classes)
+        self.assertIn("wáng", books.dictionary("忘"))
+        self.assertNotIn("sì", books.dictionary("思"))
+
+
+class OldClasses(TempDir, unittest.TestCase):
+    def test_a_character_with_one_modern_reading_is_flagged_by_its_old_class(self):
+        text, read = "西陆蝉声唱，南冠客思深。", "xī lù chán shēng chàng nán guān kè sī shēn"
+        sounds = metre.Sounds([c for c in text if metre.is_han(c)], self.make_temp())
+        flags = metre.check(metre.verse_lines(said(text, read)), sounds)
+        self.assertEqual([(ch, want) for _, _, ch, _, want in flags], [("思", "仄")])
+        self.assertEqual(sounds.dictionary("思", "仄"), [])
+
+
 class Data(unittest.TestCase):
-    def test_every_kept_flag_gives_a_reason(self):
-        for (verse, ch), (reason, n) in metre.load_decisions().items():
+    def test_every_decision_names_a_stated_rule_and_a_reason(self):
+        rules, decisions = metre.load_decisions()
+        self.assertIn("metre", rules)
+        for (verse, ch), d in decisions.items():
             with self.subTest(verse):
-                self.assertGreater(len(reason), 10, f"{os.path.basename(metre.DECISIONS)}:{n}")
+                self.assertIn(d.rule, rules)
+                self.assertGreater(len(d.reason), 10, f"{os.path.basename(metre.DECISIONS)}:{d.line}")
 
 
 if __name__ == "__main__":

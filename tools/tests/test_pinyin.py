@@ -32,7 +32,15 @@ FAMOUS = [
     # Found in the review of the games, the second collection and the anthology.
     ("岑参", "cén shēn"),
     ("千磨万击还坚劲", "qiān mó wàn jī hái jiān jìng"),
-    ("烟笼寒水月笼沙", "yān lǒng hán shuǐ yuè lǒng shā"),
+    # Regulated lines read by the metre's one rule (content/pinyin/metre.txt).
+    ("烟笼寒水月笼沙", "yān lóng hán shuǐ yuè lóng shā"),
+    ("横看成岭侧成峰", "héng kān chéng lǐng cè chéng fēng"),
+    ("遥看瀑布挂前川", "yáo kàn pù bù guà qián chuān"),
+    ("家祭无忘告乃翁", "jiā jì wú wáng gào nǎi wēng"),
+    ("鸿雁不堪愁里听", "hóng yàn bù kān chóu lǐ tìng"),
+    # 通假: read as the character stood for (content/pinyin/tongjia.txt), or kept.
+    ("自牧归荑", "zì mù kuì tí"),
+    ("匪女之为美", "fěi rǔ zhī wéi měi"),
     ("钟鼓乐之", "zhōng gǔ lè zhī"),
     ("雨雪霏霏", "yù xuě fēi fēi"),
     ("老妇出门看", "lǎo fù chū mén kān"),

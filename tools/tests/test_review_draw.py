@@ -32,6 +32,11 @@ class Draw(TempDir, unittest.TestCase):
             for text, piece in lines:
                 self.assertEqual(len(text), len(piece.split()), f"{name}: {text}")
 
+    def test_poems_can_say_their_collection(self):
+        poems = draw.poems_with_speech(self.make_temp(), with_collection=True)
+        self.assertEqual({c for *_, c in poems}, {"anthology", "gushici"})
+        self.assertEqual([c for *_, c in poems][:320], ["anthology"] * 320)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -23,6 +23,9 @@ import glyphs  # noqa: E402
 EXTRA = {chr(c) for c in range(0x20, 0x7F)} | set("，。、；：？！“”‘’（）《》〈〉【】…—·～　")
 PAGE_FILES = ("index.html", "page.js", "sw.js", "manifest.webmanifest")
 APP_FILES = ("velmora.js", "velmora.wasm", "velmora.worker.js")
+# The build without threads, for pages that cannot be cross-origin isolated,
+# under names of its own: (name in its build folder, name in the site).
+SINGLE_FILES = (("velmora.js", "velmora-st.js"), ("velmora.wasm", "velmora-st.wasm"))
 ICON_SOURCE = "menubg.png"
 # The faces the renderer falls back to, in its order (see the window backend's font library).
 FALLBACK_ORDER = ("fonts/system.ttc", "fonts/fallback_a.ttf", "fonts/fallback_b.ttf")
@@ -134,6 +137,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--resources", required=True, help="the desktop build's resource folder")
     ap.add_argument("--app", required=True, help="folder holding velmora.js and velmora.wasm")
+    ap.add_argument("--app-single", required=True, help="folder holding the build without threads")
     ap.add_argument("--page", required=True, help="the repository's web/ folder")
     ap.add_argument("--out", required=True, help="the site folder to build")
     args = ap.parse_args()
@@ -193,6 +197,9 @@ def main():
             copy_if_changed(os.path.join(args.page, name), os.path.join(args.out, name))
     for name in APP_FILES:
         copy_if_changed(os.path.join(args.app, name), os.path.join(args.out, name))
+    for name, site_name in SINGLE_FILES:
+        copy_if_changed(os.path.join(args.app_single, name), os.path.join(args.out, site_name))
+    single_names = tuple(site_name for _, site_name in SINGLE_FILES)
     make_icons(args.resources, args.out)
 
     # What the page may fetch, with sizes and content digests: the page lays out
@@ -208,7 +215,7 @@ def main():
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
     shell = {"sw.js": hashlib.sha256(worker.encode()).hexdigest()[:16]}
-    for name in PAGE_FILES + APP_FILES + tuple(f"icon-{s}.png" for s in ICON_SIZES):
+    for name in PAGE_FILES + APP_FILES + single_names + tuple(f"icon-{s}.png" for s in ICON_SIZES):
         if name != "sw.js":
             shell[name] = digest_file(os.path.join(args.out, name))[:16]
     build = hashlib.sha256(json.dumps([shell, files], sort_keys=True).encode()).hexdigest()[:16]
@@ -216,7 +223,7 @@ def main():
     write_text(os.path.join(args.out, "assets.json"), json.dumps(manifest, separators=(",", ":"), sort_keys=True))
     # A new build is a new service worker: the browser installs it beside the old one.
     write_text(os.path.join(args.out, "sw.js"), worker.replace("__VELMORA_BUILD__", build))
-    for name in APP_FILES + ("assets.json",):
+    for name in APP_FILES + single_names + ("assets.json",):
         pack(os.path.join(args.out, name))
     for rel in files:
         if rel.endswith(PACKED):

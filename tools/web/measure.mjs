@@ -1,5 +1,8 @@
 // Measures the browser build's goals in headless Chromium on this machine
-// (not a test: it prints figures). Usage: node tools/web/measure.mjs
+// (not a test: it prints figures). Usage: node tools/web/measure.mjs [--url URL] [--single]
+// --url measures a site already online (a static host, a classroom laptop)
+// instead of the built one on a server of its own; --single starts the build
+// without threads, as a page that cannot be cross-origin isolated does.
 // First and second visit: bytes transferred and time from navigation to the
 // menu shown; each frame's work while the menu animates, while a 320-poem
 // list is flicked and while the gate stands still (with its WebGL draw calls);
@@ -11,7 +14,15 @@ import { PHONE, chooseModule, dump, launchBrowser, run, startSite, started } fro
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-const { server, url } = await startSite();
+const argv = process.argv.slice(2);
+const option = (name) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? argv[i + 1] : null;
+};
+const own = option("--url") ? null : await startSite();
+const server = own?.server;
+let url = option("--url") || own.url;
+if (argv.includes("--single")) url += (url.includes("?") ? "&" : "?") + "threads=0";
 const browser = await launchBrowser();
 const context = await browser.newContext(PHONE);
 const page = await context.newPage();
@@ -91,10 +102,16 @@ async function countDraws(ms) {
   return page.evaluate(() => window.__draws);
 }
 
+// From a host without isolation headers the first visit reloads once, which
+// restarts the page's own clock: the time is taken here.
+let loads = 0;
+page.on("load", () => loads++);
+const t0 = Date.now();
 await page.goto(url);
-const first = await menuShown();
+await menuShown();
+const first = Date.now() - t0;
 const firstBytes = bytes;
-console.log(`first visit: menu after ${first.toFixed(0)} ms, ${(firstBytes / 1e6).toFixed(2)} MB transferred before it`);
+console.log(`first visit: menu after ${first.toFixed(0)} ms (${loads} page loads), ${(firstBytes / 1e6).toFixed(2)} MB transferred before it`);
 // The menu's first seconds, its titles dropping while the offline copy fills.
 await startIntervals();
 await page.waitForTimeout(3000);
@@ -173,6 +190,7 @@ const wasm = await page.evaluate(() => wasmMemory.buffer.byteLength);
 // memory; each thread's worker, whose count includes that same shared
 // memory again; and the canvas.
 const account = await page.evaluate(async () => {
+  if (!performance.measureUserAgentSpecificMemory) return { window: 0, workers: [], other: 0 };
   const m = await performance.measureUserAgentSpecificMemory();
   const out = { window: 0, workers: [], other: 0 };
   for (const b of m.breakdown) {
@@ -189,4 +207,4 @@ console.log(`after every module, by the browser's count: window ${mib(account.wi
 console.log(`after every module: JS heap ${(heap.usedSize / 1048576).toFixed(1)} MiB + WebAssembly memory ${(wasm / 1048576).toFixed(1)} MiB = ${((heap.usedSize + wasm) / 1048576).toFixed(1)} MiB`);
 
 await browser.close();
-server.close();
+server?.close();

@@ -1,10 +1,12 @@
 #!/usr/bin/env node
 // Serves a built site folder on 127.0.0.1 with the headers the app needs:
 // cross-origin isolation (its threads share memory) and the right types.
-// Usage: node serve.mjs SITE_DIR [PORT]   (PORT 0 picks a free one; the
-// line "serving http://127.0.0.1:PORT/" says which).
+// Usage: node serve.mjs SITE_DIR [PORT] [HOST]   (PORT 0 picks a free one; the
+// line "serving http://127.0.0.1:PORT/" says which; HOST 0.0.0.0 serves every
+// interface and prints the addresses to type on a phone).
 import { createServer } from "node:http";
 import { createReadStream, promises as fs } from "node:fs";
+import { networkInterfaces } from "node:os";
 import path from "node:path";
 
 const TYPES = {
@@ -75,12 +77,28 @@ export function startServer(root, port = 0, host = "127.0.0.1") {
   });
 }
 
+// The IPv4 addresses other machines can reach this one by.
+function lanAddresses() {
+  return Object.values(networkInterfaces()).flat().filter((a) => a && a.family === "IPv4" && !a.internal)
+    .map((a) => a.address);
+}
+
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [root, port] = process.argv.slice(2);
+  const [root, port, host = "127.0.0.1"] = process.argv.slice(2);
   if (!root) {
-    console.error("usage: serve.mjs SITE_DIR [PORT]");
+    console.error("usage: serve.mjs SITE_DIR [PORT] [HOST]");
     process.exit(2);
   }
-  const server = await startServer(root, Number(port ?? 8080));
-  console.log(`serving http://127.0.0.1:${server.address().port}/ from ${root}`);
+  const server = await startServer(root, Number(port ?? 8080), host);
+  const bound = server.address().port;
+  if (host === "0.0.0.0") {
+    console.log(`serving ${root} on every interface, port ${bound}; on this machine: http://127.0.0.1:${bound}/`);
+    const addresses = lanAddresses();
+    for (const a of addresses) console.log(`  pupils type: http://${a}:${bound}/`);
+    if (addresses.length === 0) console.log("  (no network address found: is this machine on the network?)");
+    console.log("Phones reach it over plain HTTP, which browsers do not trust: they get the app without threads and " +
+                "without an offline copy. Serve the site over HTTPS for both (see the README's \"Put it online\").");
+  } else {
+    console.log(`serving http://${host}:${bound}/ from ${root}`);
+  }
 }

@@ -25,7 +25,6 @@ class Action : public std::enable_shared_from_this<Action> {
 
     float getDuration() const { return duration_; }
     float getElapsed() const { return elapsed_; }
-    Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
     // Endless actions never finish on their own.

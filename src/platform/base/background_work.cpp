@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/threads.h"
+
 namespace stage {
 
 void BackgroundWork::run(const std::string& name, std::function<void()> job,
@@ -11,7 +13,7 @@ void BackgroundWork::run(const std::string& name, std::function<void()> job,
     std::promise<void> ended;
     entry->ended = ended.get_future().share();
     std::weak_ptr<Job> weak = entry;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     // A job whose end was reported has left its thread's work behind.
     std::erase_if(jobs_, [](const auto& j) {
         if (j->reported && j->thread.joinable()) {
@@ -19,8 +21,8 @@ void BackgroundWork::run(const std::string& name, std::function<void()> job,
         }
         return j->reported;
     });
-    entry->thread = std::thread([this, weak, job = std::move(job), done = std::move(done),
-                                 ended = std::move(ended)]() mutable {
+    auto body = [this, weak, job = std::move(job), done = std::move(done),
+                 ended = std::move(ended)]() mutable {
         job();
         // Posted first, so a waiter that wakes finds the report queued.
         queue_.post([this, weak, done = std::move(done)] {
@@ -33,8 +35,17 @@ void BackgroundWork::run(const std::string& name, std::function<void()> job,
             }
         });
         ended.set_value();
-    });
-    jobs_.push_back(std::move(entry));
+    };
+    if constexpr (kHaveThreads) {
+        entry->thread = std::thread(std::move(body));
+        jobs_.push_back(std::move(entry));
+    } else {
+        // Without threads the job runs here, at once; its end is still
+        // reported through the queue, as from a thread.
+        jobs_.push_back(std::move(entry));
+        lock.unlock();
+        body();
+    }
 }
 
 bool BackgroundWork::running(const std::string& name) const {

@@ -22,8 +22,9 @@ class BackgroundWork {
     BackgroundWork(const BackgroundWork&) = delete;
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
-    // Runs `job` on a new thread; `done`, if given, runs on the main thread
-    // from the queue once the job has ended.
+    // Runs `job` on a new thread (in a build without threads: at once, inside
+    // this call); `done`, if given, runs on the main thread from the queue
+    // once the job has ended.
     void run(const std::string& name, std::function<void()> job, std::function<void()> done = {});
     // Main thread: true while a job of that name has not been reported ended.
     bool running(const std::string& name) const;

@@ -45,7 +45,7 @@ void EventDispatcher::touchBegan(Node* scene, int id, Vec2 location) {
         touchCancelled(id);
     }
     Active a;
-    a.touch = std::make_shared<Touch>(id, location);
+    a.touch = std::make_shared<Touch>(location);
     if (!scene) {
         return;
     }

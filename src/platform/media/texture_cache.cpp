@@ -1,14 +1,25 @@
 #include "platform/media/texture_cache.h"
 
+#include <chrono>
+
 #include "platform/backend/backend.h"
 #include "platform/base/main_queue.h"
+#include "platform/base/threads.h"
 #include "platform/system/file_utils.h"
 
 namespace stage {
 
+namespace {
+// Without a loader thread, decoding between frames stops after this long so
+// an animation keeps its frame rate while pictures arrive.
+constexpr auto kSliceBudget = std::chrono::milliseconds(6);
+}  // namespace
+
 TextureCache::TextureCache(Backend& backend, const FileUtils& files, MainQueue& queue)
     : backend_(backend), files_(files), queue_(queue) {
-    worker_ = std::thread([this] { workerLoop(); });
+    if constexpr (kHaveThreads) {
+        worker_ = std::thread([this] { workerLoop(); });
+    }
 }
 
 TextureCache::~TextureCache() {
@@ -17,8 +28,11 @@ TextureCache::~TextureCache() {
         stopping_ = true;
         jobs_.clear();
     }
+    *alive_ = false;
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
 }
 
 std::string TextureCache::resolve(const std::string& name) const {
@@ -53,7 +67,11 @@ void TextureCache::addImageAsync(const std::string& name, Callback callback) {
         jobs_.push_back(Job{name, std::move(path), std::move(callback)});
         ++inFlight_;
     }
-    wake_.notify_one();
+    if constexpr (kHaveThreads) {
+        wake_.notify_one();
+    } else if (inFlight_ == 1) {
+        postSlice();
+    }
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
@@ -62,17 +80,13 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 void TextureCache::waitForPendingLoads() {
+    if constexpr (!kHaveThreads) {
+        while (decodeNext()) {
+        }
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return inFlight_ == 0 || stopping_; });
-}
-
-size_t TextureCache::pendingLoads() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return inFlight_;
-}
-
-void TextureCache::removeAllTextures() {
-    cache_.clear();
 }
 
 void TextureCache::workerLoop() {
@@ -87,27 +101,63 @@ void TextureCache::workerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        ImageData data = job.path.empty() ? ImageData{} : backend_.loadImage(job.path);
-        // The cache itself is touched only on the main thread.
-        queue_.post([this, name = job.name, data = std::move(data),
-                     cb = std::move(job.callback)]() mutable {
-            Texture* t = getTextureForKey(name);
-            if (!t) {
-                auto tex = std::make_unique<Texture>(name, std::move(data));
-                t = tex.get();
-                cache_[name] = std::move(tex);
-                backend_.prepareTexture(*t);
-            }
-            if (cb) {
-                cb(t);
-            }
-        });
+        decode(std::move(job));
+    }
+}
+
+void TextureCache::decode(Job job) {
+    ImageData data = job.path.empty() ? ImageData{} : backend_.loadImage(job.path);
+    // The cache itself is touched only on the main thread.
+    queue_.post([this, name = job.name, data = std::move(data), cb = std::move(job.callback)]() mutable {
+        Texture* t = getTextureForKey(name);
+        if (!t) {
+            auto tex = std::make_unique<Texture>(name, std::move(data));
+            t = tex.get();
+            cache_[name] = std::move(tex);
+            backend_.prepareTexture(*t);
+        }
+        if (cb) {
+            cb(t);
+        }
+    });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --inFlight_;
+    }
+    idle_.notify_all();
+}
+
+bool TextureCache::decodeNext() {
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (jobs_.empty()) {
+            return false;
+        }
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    decode(std::move(job));
+    return true;
+}
+
+void TextureCache::postSlice() {
+    queue_.post([this, alive = alive_] {
+        if (!*alive) {
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + kSliceBudget;
+        while (std::chrono::steady_clock::now() < until && decodeNext()) {
+        }
+        bool more = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            --inFlight_;
+            more = !jobs_.empty();
         }
-        idle_.notify_all();
-    }
+        if (more) {
+            postSlice();
+        }
+    });
 }
 
 }  // namespace stage

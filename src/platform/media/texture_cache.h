@@ -17,8 +17,9 @@ class Backend;
 class FileUtils;
 class MainQueue;
 
-// Pictures by resource name. Asynchronous loads decode on a worker thread and
-// complete on the main thread, through the main queue.
+// Pictures by resource name. Asynchronous loads decode on a worker thread (or,
+// in a build without threads, in slices between frames) and complete on the
+// main thread, through the main queue.
 class TextureCache {
   public:
     using Callback = std::function<void(Texture*)>;
@@ -35,11 +36,17 @@ class TextureCache {
     Texture* getTextureForKey(const std::string& name) const;
     // Waits until every decode requested so far has been handed to the main queue.
     void waitForPendingLoads();
-    size_t pendingLoads() const;
-    void removeAllTextures();
 
   private:
+    struct Job {
+        std::string name;
+        std::string path;
+        Callback callback;
+    };
     void workerLoop();
+    void decode(Job job);
+    bool decodeNext();
+    void postSlice();
     std::string resolve(const std::string& name) const;
 
     Backend& backend_;
@@ -47,17 +54,14 @@ class TextureCache {
     MainQueue& queue_;
     std::map<std::string, std::unique_ptr<Texture>> cache_;
 
-    struct Job {
-        std::string name;
-        std::string path;
-        Callback callback;
-    };
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> jobs_;
     size_t inFlight_ = 0;
     bool stopping_ = false;
+    // Tells a slice still in the main queue that the cache is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::thread worker_;
 };
 

@@ -78,10 +78,6 @@ Scene* Director::getRunningScene() const {
     return running_.get();
 }
 
-Scene* Director::getVisibleScene() const {
-    return running_.get();
-}
-
 float Director::transitionProgress() const {
     if (!outgoing_ || duration_ <= 0) {
         return 0;

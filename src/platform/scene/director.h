@@ -31,9 +31,6 @@ class Director {
     bool hasEnded() const { return ended_; }
 
     Scene* getRunningScene() const;
-    // The scene being brought in while a transition runs, else the running one.
-    Scene* getVisibleScene() const;
-    Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
     TransitionKind transitionKind() const { return kind_; }
     float transitionProgress() const;
@@ -61,7 +58,6 @@ class Director {
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(std::unique_ptr<GLView> view) { view_ = std::move(view); }
     void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
     unsigned long long frames() const { return frames_; }
     // Frames handed to the backend to draw: those that showed something new.
     unsigned long long framesDrawn() const { return framesDrawn_; }

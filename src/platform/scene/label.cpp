@@ -75,10 +75,6 @@ void Label::setAlignment(TextHAlign h, TextVAlign v) {
 void Label::setHorizontalAlignment(TextHAlign h) {
     setAlignment(h, style_.vAlign);
 }
-void Label::setVerticalAlignment(TextVAlign v) {
-    setAlignment(style_.hAlign, v);
-}
-
 void Label::relayout() {
     // The text or its style changed, whether or not the box did.
     markDrawingChanged();

@@ -39,7 +39,6 @@ class Label : public Node {
     Size getDimensions() const { return style_.dimensions; }
     void setAlignment(TextHAlign h, TextVAlign v);
     void setHorizontalAlignment(TextHAlign h);
-    void setVerticalAlignment(TextVAlign v);
     // The style with the font resolved: a full path for a font file (empty
     // when the file is missing), else the system font name.
     const TextStyle& resolvedStyle() const { return resolved_; }

@@ -228,18 +228,6 @@ void Node::stopAllActions() {
     }
 }
 
-void Node::stopAction(Action* action) {
-    if (Platform::exists()) {
-        Platform::get().actions().removeAction(action);
-    }
-}
-
-void Node::stopActionByTag(int tag) {
-    if (Platform::exists()) {
-        Platform::get().actions().removeActionByTag(tag, this);
-    }
-}
-
 size_t Node::getNumberOfRunningActions() const {
     return Platform::exists() ? Platform::get().actions().numberOfRunningActions(this) : 0;
 }

@@ -113,8 +113,6 @@ class Node : public std::enable_shared_from_this<Node> {
     // Actions run on the platform's action manager while the node is running.
     Action* runAction(std::shared_ptr<Action> action);
     void stopAllActions();
-    void stopAction(Action* action);
-    void stopActionByTag(int tag);
     size_t getNumberOfRunningActions() const;
 
     // Periodic hooks, ended with the node.

@@ -34,7 +34,8 @@ void DesktopHost::install(NativeBridge& bridge) {
 
 void DesktopHost::userAgreed(bool agreed) {
     decision_ = Decision{agreed, std::floor(clock_())};
-    FileUtils::writeFileAtomically(stateFile_, serialize(*decision_));
+    // A data folder that takes no writes was told once at start; the decision holds for this run.
+    (void)FileUtils::writeFileAtomically(stateFile_, serialize(*decision_));
 }
 
 std::string DesktopHost::serialize(const Decision& d) {

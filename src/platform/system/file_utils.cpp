@@ -103,7 +103,8 @@ bool processRuns(pid_t pid) {
 FileUtils::FileUtils(std::string resourceRoot, std::string writablePath)
     : resourceRoot_(std::move(resourceRoot)),
       writablePath_(withTrailingSlash(std::move(writablePath))) {
-    createDirectories(writablePath_);
+    // The platform tells once whether the folder takes writes.
+    (void)createDirectories(writablePath_);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -21,15 +21,15 @@ class FileUtils {
 
     static std::optional<std::string> readFile(const std::string& path);
     // Plain write: creates or truncates, one write. False on any failure.
-    static bool writeFile(const std::string& path, const std::string& data);
+    [[nodiscard]] static bool writeFile(const std::string& path, const std::string& data);
     // Writes to a temporary file in the same directory, fsyncs, renames over
     // `path`: readers see the old file or the whole new one, never a part.
-    static bool writeFileAtomically(const std::string& path, const std::string& data);
+    [[nodiscard]] static bool writeFileAtomically(const std::string& path, const std::string& data);
     // The same for a copy of the file at `from`, read and written piece by
     // piece, so a file of any size costs little memory. False on any failure,
     // with `to` as it was.
-    static bool copyFileAtomically(const std::string& from, const std::string& to);
-    static bool createDirectories(const std::string& path);
+    [[nodiscard]] static bool copyFileAtomically(const std::string& from, const std::string& to);
+    [[nodiscard]] static bool createDirectories(const std::string& path);
 
     // Follows symbolic links to the file they name, so a write replaces the
     // target and keeps the link. A path that is no link comes back unchanged.

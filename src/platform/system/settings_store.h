@@ -1,9 +1,11 @@
 #pragma once
 
-#include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <variant>
+
+#include "platform/base/log.h"
 
 namespace stage {
 
@@ -20,7 +22,7 @@ class SettingsStore {
     // entry of it that is still whole, writing them back at once. Damage and
     // the first failed write are each told in one line on `log`, which must
     // outlive the store.
-    explicit SettingsStore(std::string path, std::ostream& log = std::cerr);
+    explicit SettingsStore(std::string path, std::ostream& log = logStream());
 
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     // The stored integer (or the default) brought into [lo, hi]: the file may

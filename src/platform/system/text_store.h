@@ -12,9 +12,9 @@ class TextStore {
     // Replaces the contents with the dict in `xml`. Returns false (and keeps
     // nothing) when the text is not a property list with a dict of strings;
     // entries whose value is not a string are skipped.
-    bool loadFromXml(const std::string& xml);
+    [[nodiscard]] bool loadFromXml(const std::string& xml);
     // Reads and parses the file; false when it is missing or malformed.
-    bool loadFromFile(const std::string& path);
+    [[nodiscard]] bool loadFromFile(const std::string& path);
 
     // A missing key reads as empty text.
     const std::string& valueForKey(const std::string& key) const;

@@ -79,34 +79,11 @@ std::string Button::getTitleText() const {
     return title_ ? title_->getString() : std::string();
 }
 
-void Button::setTitleFontName(const std::string& font) {
-    std::string text = getTitleText();
-    float size = title_ ? title_->getFontSize() : 20;
-    Color3B color = title_ ? title_->getColor() : Color3B::white();
-    if (title_) {
-        removeChild(title_);
-    }
-    title_ =
-        add(font.find('.') != std::string::npos ? Label::createWithTTF(text, font, size)
-                                                : Label::createWithSystemFont(text, font, size),
-            1);
-    title_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    title_->setColor(color);
-    showPicture();
-}
-
 void Button::setTitleFontSize(float size) {
     if (!title_) {
         setTitleText("");
     }
     title_->setSystemFontSize(size);
-}
-
-void Button::setTitleColor(Color3B color) {
-    if (!title_) {
-        setTitleText("");
-    }
-    title_->setColor(color);
 }
 
 void Button::setEnabled(bool enabled) {

@@ -24,15 +24,10 @@ class Button : public Widget {
     bool isScale9Enabled() const { return scale9_; }
     // Size of the button when nine-slice scaling is on.
     void setButtonSize(Size size);
-    // Scale the button takes while pressed (a slight zoom), 0 for none.
-    void setZoomScale(float scale) { zoomScale_ = scale; }
-    void setPressedActionEnabled(bool enabled) { pressedAction_ = enabled; }
 
     void setTitleText(const std::string& text);
     std::string getTitleText() const;
-    void setTitleFontName(const std::string& font);
     void setTitleFontSize(float size);
-    void setTitleColor(Color3B color);
     Label* getTitleLabel() const { return title_; }
 
     void setEnabled(bool enabled) override;

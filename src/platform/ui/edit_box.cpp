@@ -132,10 +132,6 @@ void EditBox::setFont(const std::string& font, float size) {
     rebuildLabels();
 }
 
-void EditBox::setFontName(const std::string& font) {
-    setFont(font, fontSize_);
-}
-
 void EditBox::setFontSize(float size) {
     fontSize_ = size;
     label_->setSystemFontSize(size);
@@ -162,12 +158,6 @@ void EditBox::setPlaceholderFontColor(Color3B color) {
 void EditBox::setPlaceholderFontSize(float size) {
     placeholderFontSize_ = size;
     placeholderLabel_->setSystemFontSize(size);
-}
-
-void EditBox::setPlaceholderFont(const std::string& font, float size) {
-    placeholderFont_ = font;
-    placeholderFontSize_ = size;
-    rebuildLabels();
 }
 
 void EditBox::setMaxLength(int characters) {
@@ -240,12 +230,7 @@ void EditBox::endEditing(bool byReturn) {
     if (!hasFocus()) {
         return;
     }
-    Platform::get().textInput().release(this);
-    unschedule("stage.caret");
-    watchOutsideTouches(false);
-    caretVisible_ = false;
-    composition_.clear();
-    refresh();
+    dropFocus();
     if (delegate_) {
         delegate_->editBoxEditingDidEnd(this);
         if (byReturn) {
@@ -349,14 +334,18 @@ void EditBox::setEnabled(bool enabled) {
 void EditBox::onExit() {
     // Leaving the scene drops the focus quietly: the screen is going away.
     if (hasFocus()) {
-        Platform::get().textInput().release(this);
-        unschedule("stage.caret");
-        watchOutsideTouches(false);
-        caretVisible_ = false;
-        composition_.clear();
-        refresh();
+        dropFocus();
     }
     Widget::onExit();
+}
+
+void EditBox::dropFocus() {
+    Platform::get().textInput().release(this);
+    unschedule("stage.caret");
+    watchOutsideTouches(false);
+    caretVisible_ = false;
+    composition_.clear();
+    refresh();
 }
 
 void EditBox::onTouchEnded(Touch* touch, Event* event) {

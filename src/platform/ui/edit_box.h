@@ -35,7 +35,6 @@ class EditBoxDelegate {
 class EditBox : public Widget, public TextInputClient {
   public:
     enum class InputMode { SingleLine, Any };  // Any: free input over several lines
-    enum class ReturnType { Default, Done, Send, Search, Go };
 
     static std::shared_ptr<EditBox> create(Size size, const std::string& background);
     ~EditBox() override;
@@ -43,7 +42,6 @@ class EditBox : public Widget, public TextInputClient {
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
     void setFont(const std::string& font, float size);
-    void setFontName(const std::string& font);
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     void setFontColor(Color3B color);
@@ -51,15 +49,12 @@ class EditBox : public Widget, public TextInputClient {
     const std::string& getPlaceHolder() const { return placeholder_; }
     void setPlaceholderFontColor(Color3B color);
     void setPlaceholderFontSize(float size);
-    void setPlaceholderFont(const std::string& font, float size);
     // <= 0: no limit.
     void setMaxLength(int characters);
     int getMaxLength() const { return maxLength_; }
     void setInputMode(InputMode mode);
     InputMode getInputMode() const { return mode_; }
-    void setReturnType(ReturnType type) { returnType_ = type; }
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
-    EditBoxDelegate* getDelegate() const { return delegate_; }
 
     bool hasFocus() const;
     // Blinking caret shown while focused.
@@ -69,7 +64,6 @@ class EditBox : public Widget, public TextInputClient {
     Label* caret() const { return caret_; }
     // Seconds the caret stays on, then off.
     static constexpr float kBlinkHalfPeriod = 0.5f;
-    const std::string& compositionText() const { return composition_; }
 
     // TextInputClient
     void attachWithIME() override;
@@ -90,6 +84,8 @@ class EditBox : public Widget, public TextInputClient {
     void rebuildLabels();
     void placeCaret();
     void endEditing(bool byReturn);
+    // Gives up the text input, the caret and the outside-touch watch; tells no one.
+    void dropFocus();
     void watchOutsideTouches(bool on);
     // Printable code points of `utf8` (newlines kept), malformed bytes dropped.
     std::u32string clean(const std::string& utf8) const;
@@ -103,7 +99,6 @@ class EditBox : public Widget, public TextInputClient {
     Color3B placeholderColor_{128, 128, 128};
     int maxLength_ = 0;
     InputMode mode_ = InputMode::SingleLine;
-    ReturnType returnType_ = ReturnType::Default;
     EditBoxDelegate* delegate_ = nullptr;
     Sprite* background_ = nullptr;
     Label* label_ = nullptr;

@@ -175,22 +175,9 @@ void ScrollView::jumpToBottom() {
     scrollToOffset(Vec2(inner_->getPositionX(), maxOffset().y), 0, false);
 }
 
-void ScrollView::jumpToLeft() {
-    scrollToOffset(Vec2(maxOffset().x, inner_->getPositionY()), 0, false);
-}
-
-void ScrollView::jumpToRight() {
-    scrollToOffset(Vec2(minOffset().x, inner_->getPositionY()), 0, false);
-}
-
 void ScrollView::jumpToPercentVertical(float percent) {
     float r = std::clamp(percent, 0.f, 100.f) / 100;
     scrollToOffset(Vec2(inner_->getPositionX(), minOffset().y * (1 - r)), 0, false);
-}
-
-void ScrollView::jumpToPercentHorizontal(float percent) {
-    float r = std::clamp(percent, 0.f, 100.f) / 100;
-    scrollToOffset(Vec2(minOffset().x * r, inner_->getPositionY()), 0, false);
 }
 
 void ScrollView::scrollToTop(float seconds, bool attenuated) {
@@ -199,14 +186,6 @@ void ScrollView::scrollToTop(float seconds, bool attenuated) {
 
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     scrollToOffset(Vec2(inner_->getPositionX(), maxOffset().y), seconds, attenuated);
-}
-
-void ScrollView::scrollToLeft(float seconds, bool attenuated) {
-    scrollToOffset(Vec2(maxOffset().x, inner_->getPositionY()), seconds, attenuated);
-}
-
-void ScrollView::scrollToRight(float seconds, bool attenuated) {
-    scrollToOffset(Vec2(minOffset().x, inner_->getPositionY()), seconds, attenuated);
 }
 
 void ScrollView::scrollToOffset(Vec2 offset, float seconds, bool attenuated) {

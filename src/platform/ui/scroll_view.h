@@ -44,9 +44,7 @@ class ScrollView : public Widget {
     void setBounceEnabled(bool on) { bounce_ = on; }
     bool isBounceEnabled() const { return bounce_; }
     void setInertiaScrollEnabled(bool on) { inertia_ = on; }
-    void setScrollBarEnabled(bool on) { scrollBar_ = on; }
     void setScrollBarPositionFromCorner(Vec2 p) { scrollBarCorner_ = p; }
-    bool isScrollBarEnabled() const { return scrollBar_; }
     // The scroll bar's thumb in the view's own coordinates, along the right edge
     // (vertical) or the bottom edge (horizontal), its middle line the corner
     // distance from that edge and its track the corner distance short of the
@@ -67,19 +65,12 @@ class ScrollView : public Widget {
 
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
     // 0: top, 100: bottom.
     void jumpToPercentVertical(float percent);
-    // 0: left, 100: right.
-    void jumpToPercentHorizontal(float percent);
     // Animated in virtual time; 0 seconds jumps.
     void scrollToTop(float seconds, bool attenuated);
     void scrollToBottom(float seconds, bool attenuated);
-    void scrollToLeft(float seconds, bool attenuated);
-    void scrollToRight(float seconds, bool attenuated);
     void scrollToOffset(Vec2 offset, float seconds, bool attenuated);
-    bool isAutoScrolling() const { return autoScrolling_; }
     // Ends coasting after a flick, a bounce-back and an animated scroll where
     // the content is; a finger on the view keeps dragging it.
     void stopScrolling();

@@ -57,11 +57,6 @@ void Slider::setPercent(int percent) {
     layoutParts();
 }
 
-void Slider::setMaxPercent(int max) {
-    maxPercent_ = std::max(1, max);
-    setPercent(percent_);
-}
-
 void Slider::setEnabled(bool enabled) {
     Widget::setEnabled(enabled);
     pressed_ = false;

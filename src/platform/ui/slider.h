@@ -29,8 +29,6 @@ class Slider : public Widget {
 
     void setPercent(int percent);
     int getPercent() const { return percent_; }
-    void setMaxPercent(int max);
-    int getMaxPercent() const { return maxPercent_; }
     void addEventListener(EventCallback callback) { callback_ = std::move(callback); }
 
     Sprite* track() const { return track_; }

@@ -30,14 +30,12 @@ class Widget : public Node {
     ~Widget() override;
 
     void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return touchEnabled_; }
     // A disabled widget takes no touches and shows its disabled look.
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallow_; }
     void setPropagateTouchEvents(bool propagate) { propagate_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagate_; }
     bool isHighlighted() const { return highlighted_; }
 
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
@@ -46,9 +44,6 @@ class Widget : public Node {
 
     // World point inside the widget, and inside every clipping ancestor.
     virtual bool hitTest(Vec2 world) const;
-    Vec2 getTouchBeganPosition() const { return began_; }
-    Vec2 getTouchMovePosition() const { return moved_; }
-    Vec2 getTouchEndPosition() const { return ended_; }
 
     void onEnter() override;
     void onExit() override;

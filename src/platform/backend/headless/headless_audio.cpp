@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/backend/clip_lookup.h"
+
 namespace stage {
 
 namespace {
@@ -127,21 +129,15 @@ void HeadlessAudio::resumeClip(int id) {
 }
 
 ClipState HeadlessAudio::clipState(int id) const {
-    auto it = clips_.find(id);
-    if (it == clips_.end()) {
-        return ClipState::Error;
-    }
-    return it->second.playing ? ClipState::Playing : ClipState::Paused;
+    return clipStateIn(clips_, id);
 }
 
 float HeadlessAudio::clipDuration(int id) const {
-    auto it = clips_.find(id);
-    return it == clips_.end() ? kTimeUnknown : static_cast<float>(it->second.duration);
+    return clipDurationIn(clips_, id);
 }
 
 float HeadlessAudio::clipCurrentTime(int id) const {
-    auto it = clips_.find(id);
-    return it == clips_.end() ? 0.0f : static_cast<float>(it->second.position);
+    return clipPositionIn(clips_, id);
 }
 
 bool HeadlessAudio::seekClip(int id, float seconds) {

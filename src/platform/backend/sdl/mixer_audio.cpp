@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/clip_lookup.h"
+
 namespace stage::sdl {
 
 namespace {
@@ -306,21 +308,15 @@ void MixerAudio::stopAllClips() {
 }
 
 ClipState MixerAudio::clipState(int id) const {
-    auto it = clips_.find(id);
-    if (it == clips_.end()) {
-        return ClipState::Error;
-    }
-    return it->second.playing ? ClipState::Playing : ClipState::Paused;
+    return clipStateIn(clips_, id);
 }
 
 float MixerAudio::clipDuration(int id) const {
-    auto it = clips_.find(id);
-    return it == clips_.end() ? kTimeUnknown : float(it->second.duration);
+    return clipDurationIn(clips_, id);
 }
 
 float MixerAudio::clipCurrentTime(int id) const {
-    auto it = clips_.find(id);
-    return it == clips_.end() ? 0.0f : float(it->second.position);
+    return clipPositionIn(clips_, id);
 }
 
 int MixerAudio::channelOf(int id) const {

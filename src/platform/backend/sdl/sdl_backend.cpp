@@ -6,12 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <thread>
 
 #include "platform/backend/headless/headless_audio.h"
 #include "platform/backend/sdl/decoded_image.h"
 #include "platform/backend/sdl/mixer_audio.h"
+#include "platform/base/log.h"
 #include "platform/scene/node.h"
 
 namespace stage {
@@ -119,7 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options, std::s
     }
     b->hasMixer_ = b->audio_ != nullptr;
     if (!b->audio_) {
-        std::cerr << "velmora: no sound device (" << why << "); running silent\n";
+        logLine("velmora: no sound device (" + why + "); running silent");
         b->audio_ = std::make_unique<HeadlessAudio>();
     }
     if (!b->ensureTargets()) {

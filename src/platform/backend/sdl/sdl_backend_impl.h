@@ -68,8 +68,6 @@ class SdlBackend : public Backend {
     Size windowPoints() const;
     // The last frame, ARGB8888 rows from the top (not kept in real time).
     bool readPixels(std::vector<Uint32>& out, int& width, int& height);
-    // False when sound fell back to the silent device.
-    bool hasSound() const { return hasMixer_; }
     TextRenderer& text() { return *text_; }
     FontLibrary& fonts() { return *fonts_; }
 

@@ -1,11 +1,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/application.h"
 #include "platform/backend/sdl/sdl_backend_impl.h"
 #include "platform/backend/sdl/sdl_frame_loop.h"
+#include "platform/base/log.h"
 #include "platform/platform.h"
 
 namespace stage {
@@ -21,7 +21,7 @@ double secondsNow() {
 int runSdlLoop(Platform& platform, Application& app) {
     auto* backend = dynamic_cast<sdl::SdlBackend*>(&platform.backend());
     if (!backend) {
-        std::cerr << "velmora: the frame loop needs the window backend\n";
+        logLine("velmora: the frame loop needs the window backend");
         return 2;
     }
     backend->setRealTime(true);

@@ -61,7 +61,6 @@ class TextRenderer {
 
     // Drops textures no label has drawn lately.
     void endFrame();
-    size_t cachedTextures() const { return cache_.size() + parts_.size(); }
     // Texels held by the cached textures.
     long cachedTexels() const;
     // Texts laid out since start: a text is laid out once however often it is drawn.

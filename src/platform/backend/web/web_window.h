@@ -3,12 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/backend/backend.h"
-
-namespace stage {
-class Application;
-class Platform;
-}  // namespace stage
+#include "platform/platform.h"
 
 namespace stage::sdl {
 class SdlBackend;
