@@ -41,7 +41,9 @@ void GradeCriterion::addTo(Node* parent, Vec2 position, float sx, float sy, cons
     value->setTouchEnabled(true);
     value->setTitleText(shownName());
     value->setTitleFontSize(look.fontSize / look.valueScale);
-    value->setTitleColor(Color3B::black());
+    if (Label* title = value->getTitleLabel()) {
+        title->setTextColor(Color3B::black());
+    }
     value->setPosition(position);
     value->setScale(sx * look.valueScale, sy * look.valueScale);
     value->addClickEventListener([this](Widget*) {
