@@ -4,6 +4,7 @@
 #include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/button.h"
 #include "reader/line_times.h"
 #include "reader/poem_text.h"
 #include "reader/reader_pinyin.h"
@@ -132,7 +133,7 @@ void PoemReaderSence::addPinyinToggle() {
     });
     button->setPosition(at(12, 93.5f));
     applyScale(button.get(), 0.8f);
-    pinyinToggle_ = add(std::move(button), 2);
+    add(std::move(button), 2);
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {

@@ -5,7 +5,6 @@
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
-#include "platform/ui/button.h"
 #include "reader/poem_area.h"
 #include "reader/reader_collection.h"
 #include "reader/recitation.h"
@@ -92,5 +91,4 @@ class PoemReaderSence : public Screen {
     stage::Sprite* nextPicture_ = nullptr;
     stage::Sprite* setPicture_ = nullptr;
     stage::Label* timeLabel_ = nullptr;
-    stage::Button* pinyinToggle_ = nullptr;
 };

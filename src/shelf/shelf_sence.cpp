@@ -128,15 +128,21 @@ int ShelfSence::storedVolume() const {
     return volumes_.empty() ? -1 : 0;
 }
 
-void ShelfSence::addVolumeList() {
+// A column of rows from the top of the shelf to its bottom.
+std::shared_ptr<ListView> ShelfSence::column(float width, float xPercent) const {
     auto list = ListView::create();
     list->setDirection(ScrollView::Direction::Vertical);
     list->setBounceEnabled(true);
-    list->setContentSize(Size(kVolumeListWidth, (kListTop - kListBottom) / 100 * kDesignHeight));
+    list->setContentSize(Size(width, (kListTop - kListBottom) / 100 * kDesignHeight));
     applyScale(list.get(), 1);
     list->setItemsMargin(4);
     list->setAnchorPoint(Vec2(0.5f, 0.5f));
-    list->setPosition(at(17, (kListTop + kListBottom) / 2));
+    list->setPosition(at(xPercent, (kListTop + kListBottom) / 2));
+    return list;
+}
+
+void ShelfSence::addVolumeList() {
+    auto list = column(kVolumeListWidth, 17);
     const Size rowSize = itemWithButton(kVolumePicture, kVolumeShown)->getContentSize();
     list->setDataSource(ssize_t(volumes_.size()), rowSize,
                         [this](ssize_t index, std::shared_ptr<Widget> reuse) {
@@ -156,14 +162,7 @@ void ShelfSence::addVolumeList() {
 }
 
 void ShelfSence::addTextList() {
-    auto list = ListView::create();
-    list->setDirection(ScrollView::Direction::Vertical);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(kTextListWidth, (kListTop - kListBottom) / 100 * kDesignHeight));
-    applyScale(list.get(), 1);
-    list->setItemsMargin(4);
-    list->setAnchorPoint(Vec2(0.5f, 0.5f));
-    list->setPosition(at(65, (kListTop + kListBottom) / 2));
+    auto list = column(kTextListWidth, 65);
     const Size rowSize = itemWithButton(kTextPicture, kTextPressed)->getContentSize();
     list->setDataSource(0, rowSize, [this](ssize_t index, std::shared_ptr<Widget> reuse) {
         return textRow(int(index), std::move(reuse));

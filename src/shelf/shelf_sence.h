@@ -39,6 +39,7 @@ class ShelfSence : public Screen {
     void readShelfAndRecord();
     // The stored volume when the shelf holds it, else the first.
     int storedVolume() const;
+    std::shared_ptr<stage::ListView> column(float width, float xPercent) const;
     void addVolumeList();
     void addTextList();
     std::shared_ptr<stage::Widget> volumeRow(int index, std::shared_ptr<stage::Widget> reuse);
