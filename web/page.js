@@ -40,26 +40,40 @@
   // empty, which the app treats as a missing resource.
   const read = new Set(); // resources read so far, for the offline copy
   function fetchNow(path) {
-    const [size] = assets.files[path];
     read.add(path);
+    const first = fetchOnce(path, false);
+    if (!first.damaged || first.checked) return finish(path, first);
+    // Not through the offline copy (which asks the server again itself): the
+    // browser's cache may hold the bad copy, so past it once more.
+    return finish(path, fetchOnce(path, true));
+  }
+  function fetchOnce(path, pastCache) {
+    const [size] = assets.files[path];
     const xhr = new XMLHttpRequest();
     xhr.open("GET", resourceUrl(path), false);
     xhr.overrideMimeType("text/plain; charset=x-user-defined");
+    if (pastCache) xhr.setRequestHeader("Cache-Control", "no-cache");
     try {
       xhr.send();
     } catch (e) {
-      notice(`resource "${path}" could not be fetched (${e.message})`);
-      return new Uint8Array(0);
+      return { failed: `could not be fetched (${e.message})` };
     }
-    if (xhr.status !== 200) {
-      notice(`resource "${path}" could not be fetched (HTTP ${xhr.status || "no answer"})`);
-      return new Uint8Array(0);
-    }
+    if (xhr.status !== 200) return { failed: `could not be fetched (HTTP ${xhr.status || "no answer"})` };
     const text = xhr.responseText;
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
-    if (bytes.length !== size) notice(`resource "${path}" is damaged (${bytes.length} bytes, ${size} expected)`);
-    return bytes;
+    // The offline copy has checked size and digest and says what was wrong.
+    const checked = xhr.getResponseHeader("Velmora-Damaged");
+    const damaged = checked || (bytes.length !== size ? `${bytes.length} bytes, ${size} expected` : null);
+    return { bytes, damaged, checked: checked !== null };
+  }
+  function finish(path, got) {
+    if (got.failed) {
+      notice(`resource "${path}" ${got.failed}`);
+      return new Uint8Array(0);
+    }
+    if (got.damaged) notice(`resource "${path}" is damaged (${got.damaged}); it is not kept, and is fetched anew next time`);
+    return got.bytes;
   }
 
   // The bytes of files closed lately stay a while, oldest dropped first: a
@@ -160,10 +174,68 @@
       return;
     }
     addRunDependency("velmora-storage");
-    FS.syncfs(true, (err) => {
+    setAsideUnusableEntries().then(() => FS.syncfs(true, (err) => {
       if (err) storageLost(err);
       prefetchFirstCopies().then(() => removeRunDependency("velmora-storage"));
+    }));
+  }
+
+  // A stored entry the file system cannot take (of another kind, or no file
+  // of ours) would stop the loading or every later save. Each is moved to a
+  // database of its own, named in one notice, and the rest loads as before.
+  const ASIDE_DB = "velmora-set-aside";
+  function unusable(key, value) {
+    if (typeof key !== "string" || !key.startsWith("/data/")) return "not a place in Velmora's folder";
+    if (value === null || typeof value !== "object") return `${value === null ? "nothing" : "a " + typeof value}, not a file`;
+    if (!(value.timestamp instanceof Date) || isNaN(value.timestamp.getTime())) return "no time of change";
+    if (typeof value.mode !== "number" || !(FS.isDir(value.mode) || FS.isFile(value.mode))) return "neither a file nor a folder";
+    if (FS.isFile(value.mode) && !ArrayBuffer.isView(value.contents)) {
+      return `a file whose contents are ${value.contents === undefined ? "missing" : "a " + typeof value.contents}`;
+    }
+    return null;
+  }
+  function request(req) {
+    return new Promise((resolve, reject) => {
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
     });
+  }
+  function finished(tx) {
+    return new Promise((resolve, reject) => {
+      tx.oncomplete = resolve;
+      tx.onerror = tx.onabort = () => reject(tx.error);
+    });
+  }
+  async function setAsideUnusableEntries() {
+    const IDBFS = FS.filesystems.IDBFS;
+    try {
+      const db = await new Promise((resolve, reject) => IDBFS.getDB("/data", (err, d) => (err ? reject(err) : resolve(d))));
+      const reading = db.transaction([IDBFS.DB_STORE_NAME], "readonly");
+      const store = reading.objectStore(IDBFS.DB_STORE_NAME);
+      const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+      const bad = [];
+      keys.forEach((key, i) => {
+        const why = unusable(key, values[i]);
+        if (why) bad.push({ key, value: values[i], why });
+      });
+      if (!bad.length) return;
+      // Kept before it leaves the folder's store: a page closed in between loses nothing.
+      const aside = indexedDB.open(ASIDE_DB, 1);
+      aside.onupgradeneeded = () => aside.result.createObjectStore("entries", { autoIncrement: true });
+      const asideDb = await request(aside);
+      const keeping = asideDb.transaction(["entries"], "readwrite");
+      for (const b of bad) keeping.objectStore("entries").add({ key: b.key, value: b.value, why: b.why, at: new Date() });
+      await finished(keeping);
+      asideDb.close();
+      const removing = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      for (const b of bad) removing.objectStore(IDBFS.DB_STORE_NAME).delete(b.key);
+      await finished(removing);
+      const named = bad.map((b) => `"${String(b.key).replace(/^\/data\//, "")}" (${b.why})`).join(", ");
+      notice(`stored ${bad.length === 1 ? "entry" : "entries"} ${named} could not be used; ` +
+             `${bad.length === 1 ? "it is" : "they are"} kept aside in "${ASIDE_DB}", and the rest is loaded and saved as before`);
+    } catch (err) {
+      // Storage that cannot be read at all is told by the loading that follows.
+    }
   }
   // At its first start the app copies its databases into the writable
   // folder while the menu animates; fetched now, beside the app, the copy
@@ -302,8 +374,30 @@
   });
 
   // ---- the phone's keyboard: a hidden text field holds the focus while an edit box has it
+  // As the desktop's decoder takes bytes: a lone surrogate is U+FFFD (the
+  // encoder would pair it with whatever follows), control characters go (a
+  // NUL would end the text), line breaks and the rest stay.
+  function wellFormed(text) {
+    let out = "";
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff) {
+        const d = i + 1 < text.length ? text.charCodeAt(i + 1) : 0;
+        if (d >= 0xdc00 && d <= 0xdfff) {
+          out += text[i] + text[++i];
+        } else {
+          out += "\ufffd";
+        }
+      } else if (c >= 0xdc00 && c <= 0xdfff) {
+        out += "\ufffd";
+      } else if (!((c < 0x20 && c !== 0x0a && c !== 0x0d) || (c >= 0x7f && c < 0xa0))) {
+        out += text[i];
+      }
+    }
+    return out;
+  }
   function sendText(text, composing) {
-    const p = allocateUTF8(text);
+    const p = allocateUTF8(wellFormed(text));
     Module._velmora_web_text(p, composing ? 1 : 0);
     _free(p);
   }
@@ -452,8 +546,28 @@
       const file = threads ? name : name.replace(/^velmora\./, "velmora-st.");
       return file + "?v=" + (assets.shell[file] || "");
     },
+    // The app could not be loaded or stopped: said on the page, not only in the console.
+    onAbort(what) {
+      const why = String((what && what.message) || what);
+      if (started) {
+        notice(`Velmora stopped (${why})`);
+        return;
+      }
+      const wasm = /CompileError|wasm/i.test(why) || (what && what.name === "CompileError");
+      const wasmName = threads ? "velmora.wasm" : "velmora-st.wasm";
+      if (wasm) {
+        // A bad copy may sit in the browser's cache under its lasting name.
+        try {
+          localStorage.setItem(REFETCH_KEY, "1");
+        } catch (e) {}
+      }
+      Module.velmoraFailed(`Velmora cannot start: ${wasm ? `${wasmName} could not be loaded` : "it stopped"} (${why})`);
+    },
     velmoraStarted() {
       started = true;
+      try {
+        localStorage.removeItem(REFETCH_KEY);
+      } catch (e) {}
       try {
         sessionStorage.removeItem(RELOADED);
       } catch (e) {}
@@ -467,9 +581,6 @@
       markFailed(new Error(message));
     },
     // A wasm that cannot be compiled (cut short, or packed twice by a host).
-    onAbort(what) {
-      if (!started) Module.velmoraFailed("Velmora cannot start: the app could not be loaded (" + what + ")");
-    },
     velmoraEnded() {
       ended = true;
       persist();
@@ -557,6 +668,19 @@
       })
     : Promise.reject(new Error("no service worker"));
   registering.catch(() => {});
+
+  // After the app failed to load, its files are fetched past the browser's
+  // cache first, replacing what it kept.
+  const REFETCH_KEY = "velmora-refetch-app";
+  function refetchAppIfFailed() {
+    let failed = false;
+    try {
+      failed = localStorage.getItem(REFETCH_KEY) === "1";
+    } catch (e) {}
+    if (!failed) return Promise.resolve();
+    return Promise.all(["velmora.js", "velmora.wasm", "velmora.worker.js"].map((name) =>
+      fetch(Module.locateFile(name), { cache: "reload" }).then((r) => r.arrayBuffer()).catch(() => {})));
+  }
   fetch("assets.json")
     .then((r) => {
       if (!r.ok) throw new Error("assets.json: HTTP " + r.status);
@@ -569,6 +693,7 @@
       threads = build === "threads";
       const name = threads ? "velmora.js" : "velmora-st.js";
       if (!assets.shell[name]) throw new Error(name + " is not part of this build");
+      await refetchAppIfFailed();
       const script = document.createElement("script");
       script.src = name + "?v=" + assets.shell[name];
       script.onerror = () => Module.velmoraFailed(name + " could not be loaded");

@@ -3,7 +3,8 @@
 // own, installed whole before it is used; the resources in a cache shared
 // by builds, keyed by content digest, filled as they are fetched. A new
 // build waits until no page runs the old one, then replaces it and drops
-// the resources it no longer names.
+// the resources it no longer names. Only a file of the size and digest
+// assets.json gives enters either cache.
 const BUILD = "__VELMORA_BUILD__";
 const SHELL = "velmora-shell-" + BUILD;
 const RESOURCES = "velmora-res";
@@ -14,14 +15,90 @@ function scoped(path) {
   return new URL(path, self.registration.scope).href;
 }
 
+function resourceHref(path, digest) {
+  return scoped("res/" + path.split("/").map(encodeURIComponent).join("/") + "?v=" + digest);
+}
+
+// What the build says each file is, by URL: { name, size, digest }.
+function expectationsOf(manifest) {
+  const wants = new Map();
+  for (const [path, [size, digest]] of Object.entries(manifest.files)) {
+    wants.set(resourceHref(path, digest), { name: path, size, digest });
+  }
+  for (const [name, size] of Object.entries(manifest.shellSizes || {})) {
+    wants.set(scoped(name), { name, size, digest: manifest.shell[name] });
+  }
+  return wants;
+}
+let installedWants = null;
+async function expectations() {
+  if (!installedWants) {
+    const hit = await (await caches.open(SHELL)).match(scoped("assets.json"));
+    if (hit) installedWants = expectationsOf(await hit.json());
+  }
+  return installedWants;
+}
+
+async function digestOf(buffer) {
+  const hash = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
+  return Array.from(hash.slice(0, 8), (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+// The body as a response of its own (decoded: the wire's encoding and length no longer apply).
+function answer(response, body, extra = {}) {
+  const headers = new Headers(response.headers);
+  headers.delete("Content-Encoding");
+  headers.delete("Content-Length");
+  for (const [k, v] of Object.entries(extra)) headers.set(k, v);
+  return new Response(body, { status: response.status, statusText: response.statusText, headers });
+}
+
+// The file as the build made it. A copy that is not (cut short, other bytes)
+// may be the browser's own cache holding a bad answer: the server is asked
+// once more past it. What still fails is answered with the header
+// "Velmora-Damaged" saying why, and is not whole.
+async function fetchWhole(request, want) {
+  let damaged = null;
+  for (const cache of ["default", "reload"]) {
+    const response = await fetch(cache === "default" ? request : new Request(request, { cache }));
+    if (!response.ok) return { response, whole: false };
+    let body;
+    let why = null;
+    try {
+      body = await response.arrayBuffer();
+      if (body.byteLength !== want.size) why = `${body.byteLength} bytes, ${want.size} expected`;
+      else if ((await digestOf(body)) !== want.digest) why = "its bytes are not the build's";
+    } catch (e) {
+      body = new ArrayBuffer(0);
+      why = `cut short: ${e.message}`;
+    }
+    if (!why) return { response: answer(response, body), whole: true };
+    damaged = answer(response, body, { "Velmora-Damaged": why });
+  }
+  return { response: damaged, whole: false };
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(SHELL);
-    await cache.addAll(SHELL_FILES.map((f) => new Request(scoped(f), { cache: "reload" })));
-    const manifest = await (await cache.match(scoped("assets.json"))).json();
-    if (manifest.build !== BUILD) {
+    try {
+      const listed = await fetch(new Request(scoped("assets.json"), { cache: "reload" }));
+      if (!listed.ok) throw new Error(`assets.json could not be loaded (HTTP ${listed.status})`);
+      const manifest = await listed.clone().json();
+      if (manifest.build !== BUILD) throw new Error("the site changed while this build was installed");
+      const wants = expectationsOf(manifest);
+      await Promise.all(SHELL_FILES.filter((f) => f !== "assets.json").map(async (f) => {
+        const { response, whole } = await fetchWhole(new Request(scoped(f), { cache: "reload" }), wants.get(scoped(f)));
+        if (!whole) {
+          throw new Error(`${f} could not be loaded whole (${response.headers.get("Velmora-Damaged") || "HTTP " + response.status})`);
+        }
+        await cache.put(scoped(f), response);
+      }));
+      await cache.put(scoped("assets.json"), listed);
+    } catch (e) {
+      // Nothing half-installed: the next visit installs anew.
       await caches.delete(SHELL);
-      throw new Error("the site changed while this build was installed");
+      throw e;
     }
   })());
 });
@@ -32,8 +109,7 @@ self.addEventListener("activate", (event) => {
       if (name.startsWith("velmora-shell-") && name !== SHELL) await caches.delete(name);
     }
     const manifest = await (await (await caches.open(SHELL)).match(scoped("assets.json"))).json();
-    const named = new Set(Object.entries(manifest.files).map(
-      ([path, [, digest]]) => scoped("res/" + path.split("/").map(encodeURIComponent).join("/") + "?v=" + digest)));
+    const named = new Set(Object.entries(manifest.files).map(([path, [, digest]]) => resourceHref(path, digest)));
     const resources = await caches.open(RESOURCES);
     for (const request of await resources.keys()) {
       if (!named.has(request.url)) await resources.delete(request);
@@ -66,8 +142,12 @@ async function fromResources(request) {
   const cache = await caches.open(RESOURCES);
   const hit = await cache.match(request);
   if (hit) return hit;
-  const response = await fetch(request);
-  if (response.ok) await cache.put(request, response.clone());
+  const wants = await expectations();
+  const want = wants && wants.get(request.url);
+  // A part of a file cannot be checked whole; nor can what the build does not name.
+  if (!want || request.headers.has("Range")) return fetch(request);
+  const { response, whole } = await fetchWhole(request, want);
+  if (whole) await cache.put(request, response.clone());
   return response;
 }
 

@@ -214,6 +214,9 @@ std::string FeedbackForm::failureMessage(const HttpResponse& response) const {
         case PostResult::NoAnswer:
             reason = text("form_failed_no_answer");
             break;
+        case PostResult::Unusable:
+            reason = text("form_failed_unusable");
+            break;
         case PostResult::Declined:
             reason = text("form_failed_declined");
             string_replace(reason, "{status}", std::to_string(response.status));

@@ -4,6 +4,9 @@ PostResult postResultOf(const stage::HttpResponse& response) {
     if (response.timedOut) {
         return PostResult::NoAnswer;
     }
+    if (response.unusable) {
+        return PostResult::Unusable;
+    }
     if (!response.succeeded) {
         return PostResult::NoConnection;
     }

@@ -8,6 +8,7 @@ enum class PostResult {
     NoConnection,  // no answer: refused, unreachable, bad address
     NoAnswer,      // connected or trying, but nothing within the time limits
     Declined,      // the server answered with an error status
+    Unusable,      // the server answered, but too much, not HTTP or cut short
 };
 
 PostResult postResultOf(const stage::HttpResponse& response);

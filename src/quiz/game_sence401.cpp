@@ -282,15 +282,15 @@ void GameSence401::onTouchCancelled(Touch*, Event*) {
 bool GameSence401::changeAnswerState(Label* dropped) {
     const int k = firstCellUnder(dropped);
     if (k == 0) {
-        if (!hasRoom(dropped)) {
-            putBack(dropped);
+        if (pickedCell_ != 0 || !hasRoom(dropped)) {
+            dropBack(dropped);
         }
         return false;
     }
     const Vec2 at = cellPictures_[k]->getPosition();
     if (isTaken(k)) {
         GameUtil::playEffect("game401_wrong.mp3");
-        putBack(dropped);
+        dropBack(dropped);
         return false;
     }
     if (dropped->getString() != answers_[k]) {
@@ -353,6 +353,22 @@ void GameSence401::putBack(Label* l) {
     if (pickedCell_ != 0) {
         leaveWrong(l, pickedCell_);
         pickedCell_ = 0;
+    }
+}
+
+// Dropped on no free cell. Taken out of a cell, it goes to its own place in
+// the pool, so a child can be rid of a wrong one by dragging it anywhere;
+// from the pool, back where it was picked up.
+void GameSence401::dropBack(Label* l) {
+    if (pickedCell_ == 0) {
+        putBack(l);
+        return;
+    }
+    pickedCell_ = 0;
+    for (const auto& [k, other] : looseCharacters_) {
+        if (other == l) {
+            l->setPosition(at(grid_.cellX(k), grid_.looseY(k)));
+        }
     }
 }
 

@@ -70,6 +70,7 @@ class GameSence401 : public Screen {
     int firstCellUnder(const stage::Label* dropped) const;
     bool isTaken(int k) const;
     bool hasRoom(const stage::Label* dropped) const;
+    void dropBack(stage::Label* l);
     void putBack(stage::Label* l);
     void leaveWrong(stage::Label* l, int k);
     void blinkWrongWhenFull(int justMarked);

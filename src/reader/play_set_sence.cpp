@@ -28,14 +28,16 @@ bool PlaySetSence::init() {
     addButton("playset_btn_ok.png", 73, kConfirm);
 
     playType_ = Platform::get().settings().getIntegerForKey(names_.playTypeKey, 0);
+    // The file may hold anything: a mode the screen does not offer shows as "once".
+    if (playType_ < 0 || playType_ >= kModes) {
+        playType_ = 0;
+    }
 
     radioGroup_ = add(RadioButtonGroup::create());
     addRadio(0, "playset_once", 54);
     addRadio(1, "playset_circle_one", 44);
     addRadio(2, "playset_circle_all", 34);
-    if (playType_ >= 0 && playType_ < kModes) {
-        radioGroup_->setSelectedButton(playType_);
-    }
+    radioGroup_->setSelectedButton(playType_);
 
     registerListeners();
     schedulePeriodic(2.0f);
@@ -71,12 +73,14 @@ void PlaySetSence::onButtonClicked(Widget* sender, Widget::TouchEventType type) 
         return;
     }
     switch (sender->getTag()) {
-        case kConfirm:
-            Platform::get().settings().setIntegerForKey(names_.playTypeKey,
-                                                        radioGroup_->getSelectedButtonIndex());
+        case kConfirm: {
+            const int chosen = radioGroup_->getSelectedButtonIndex();
+            Platform::get().settings().setIntegerForKey(
+                names_.playTypeKey, chosen >= 0 && chosen < kModes ? chosen : 0);
             GameUtil::playButtonEffect();
             goBack();
             break;
+        }
         case kCancel:
             GameUtil::playButtonEffect();
             goBack();

@@ -2,10 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <filesystem>
-
-#include "platform/base/log.h"
-#include "platform/system/file_utils.h"
 #include "record/schedule_replay.h"
 
 namespace {
@@ -117,13 +113,6 @@ struct Reset {
 
 }  // namespace
 
-LearningRecord::LearningRecord(std::string path, double retention)
-    : path_(std::move(path)), scheduler_(retention) {
-    if (!open()) {
-        startAnew("damaged");
-    }
-}
-
 LearningRecord::~LearningRecord() {
     close();
 }
@@ -155,37 +144,7 @@ sqlite3_stmt* LearningRecord::prepare(const char* sql) {
     return s;
 }
 
-bool LearningRecord::openExisting() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    const int version = singleInt(db_, "PRAGMA user_version", -1);
-    if (version < 0) {
-        return false;
-    }
-    if (version > kSchemaVersion) {
-        close();
-        startAnew("of a newer version");
-        return db_ != nullptr;
-    }
-    std::string check;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
-        check = textColumn(s, 0);
-    }
-    sqlite3_finalize(s);
-    // A record of our version with its tables gone is damaged too.
-    if (check != "ok" || !exec("PRAGMA journal_mode=WAL") || !migrate() ||
-        !exec("SELECT key FROM poems LIMIT 0") || !exec("SELECT id FROM events LIMIT 0")) {
-        return false;
-    }
-    // Synchronous NORMAL in WAL mode: a commit is in the operating system's
-    // hands at once, so killing the app loses none; only a power cut may drop
-    // the last commits, never the database.
-    exec("PRAGMA synchronous=NORMAL");
+bool LearningRecord::prepareStatements() {
     readPoem_ =
         prepare((std::string("SELECT ") + kPoemColumns + " FROM poems WHERE key = ?").c_str());
     writePoem_ = prepare((std::string("INSERT OR REPLACE INTO poems(") + kPoemColumns +
@@ -199,11 +158,20 @@ bool LearningRecord::openExisting() {
     return readPoem_ && writePoem_ && addEvent_ && findEvent_ && addLearningDay_;
 }
 
-bool LearningRecord::open() {
-    if (openExisting()) {
+bool LearningRecord::begin() {
+    if (exec("BEGIN IMMEDIATE")) {
         return true;
     }
-    close();
+    lastWhy_ = whyLastFailed();
+    return false;
+}
+
+bool LearningRecord::commitOrRollBack(bool ok) {
+    if (ok && exec("COMMIT")) {
+        return true;
+    }
+    lastWhy_ = whyLastFailed();
+    exec("ROLLBACK");
     return false;
 }
 
@@ -216,29 +184,12 @@ bool LearningRecord::migrate() {
         if (!exec("BEGIN IMMEDIATE") || !exec(kMigrations[version]) ||
             (version + 1 == kFsrsVersion && !replaySchedules()) || !exec(setVersion.c_str()) ||
             !exec("COMMIT")) {
+            lastWhy_ = whyLastFailed();
             exec("ROLLBACK");
             return false;
         }
     }
     return true;
-}
-
-void LearningRecord::startAnew(const char* why) {
-    namespace fs = std::filesystem;
-    close();
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path_, ec))) {
-        stage::FileUtils::setAside(path_);
-    }
-    if (fs::exists(path_ + "-wal", ec)) {
-        stage::FileUtils::setAside(path_ + "-wal");
-    }
-    fs::remove(path_ + "-shm", ec);
-    stage::logLine("velmora: the learning record '" + path_ + "' was " + why +
-                   "; it is set aside (.corrupt) and a new one started");
-    if (!openExisting()) {
-        close();
-    }
 }
 
 bool LearningRecord::writeProgress(const PoemProgress& p) {
@@ -285,8 +236,8 @@ std::optional<PoemProgress> LearningRecord::progress(const PoemRef& poem) {
 
 bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kind, int detail,
                             int day) {
-    if (!db_ || !exec("BEGIN IMMEDIATE")) {
-        return false;
+    if (!readyToWrite() || !begin()) {
+        return wrote(false);
     }
     PoemProgress p = progressOrNew(poem);
     if (!p.schedule.learned) {
@@ -315,11 +266,7 @@ bool LearningRecord::record(const PoemRef& poem, Collection place, EventKind kin
         sqlite3_bind_int(addEvent_, 5, day);
         ok = sqlite3_step(addEvent_) == SQLITE_DONE;
     }
-    if (ok && exec("COMMIT")) {
-        return true;
-    }
-    exec("ROLLBACK");
-    return false;
+    return wrote(commitOrRollBack(ok));
 }
 
 bool LearningRecord::hasEvent(const PoemRef& poem, Collection place, EventKind kind, int detail,
@@ -340,16 +287,12 @@ bool LearningRecord::addLearningDay(int day) {
 }
 
 bool LearningRecord::setFavourite(const PoemRef& poem, bool on) {
-    if (!db_ || !exec("BEGIN IMMEDIATE")) {
-        return false;
+    if (!readyToWrite() || !begin()) {
+        return wrote(false);
     }
     PoemProgress p = progressOrNew(poem);
     p.favourite = on;
-    if (writeProgress(p) && exec("COMMIT")) {
-        return true;
-    }
-    exec("ROLLBACK");
-    return false;
+    return wrote(commitOrRollBack(writeProgress(p)));
 }
 
 bool LearningRecord::isFavourite(const PoemRef& poem) {
@@ -407,14 +350,23 @@ PoemRef LearningRecord::dailyPoem(int day, const PoemRef& poem) {
     if (auto stored = storedDailyPoem(day)) {
         return *stored;
     }
+    if (!readyToWrite()) {
+        wrote(false);
+        return poem;
+    }
     sqlite3_stmt* s = nullptr;
-    if (db_ && sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO daily(day, poem) VALUES(?, ?)", -1,
-                                  &s, nullptr) == SQLITE_OK) {
+    bool ok = sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO daily(day, poem) VALUES(?, ?)", -1, &s,
+                                 nullptr) == SQLITE_OK;
+    if (ok) {
         sqlite3_bind_int(s, 1, day);
         bindText(s, 2, poem.key());
-        sqlite3_step(s);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+    }
+    if (!ok) {
+        lastWhy_ = whyLastFailed();
     }
     sqlite3_finalize(s);
+    wrote(ok);
     return poem;
 }
 

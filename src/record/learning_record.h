@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,16 +26,34 @@ struct PoemProgress {
 // The learner's record: a SQLite database of its own in the data folder
 // ("progress.db", WAL), one transaction per event, so an event that returned
 // is on disk whenever the app is killed. It is created on first use and
-// migrated by its stored schema version; a damaged record, or one of a newer
-// version, is set aside with one line on stderr and started anew. Failing
-// writes (a full disk) lose that event only.
+// migrated by its stored schema version. Only a record read and found damaged
+// (not SQLite, failing its integrity check, another program's tables, a newer
+// version) is set aside and started anew. One that cannot be written (full
+// disk, read-only file or folder, locked elsewhere) is opened read-only and
+// shown; each later change tries to write again. Every such turn is one line
+// on stderr.
 class LearningRecord {
   public:
     static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "progress.db";
 
-    // `retention`: what the schedule aims at (see schedule::retentionFrom).
+    struct Options {
+        // What the schedule aims at (see schedule::retentionFrom).
+        double retention = fsrs::kDefaultRetention;
+        // Progress was kept in this folder before: an empty (0-byte) record is then a loss.
+        bool storedBefore = false;
+        // Called once when the record is first known to hold progress (it opened
+        // holding some, or a change was stored), unless storedBefore.
+        std::function<void()> holdsProgress;
+        // The SQLite file layer to open through (empty: the system's); tests put faults there.
+        std::string vfs;
+        // How long a lock held elsewhere is waited for at start and at each retry.
+        int lockWaitMs = 2000;
+        int retryLockWaitMs = 100;
+    };
+
     explicit LearningRecord(std::string path, double retention = fsrs::kDefaultRetention);
+    LearningRecord(std::string path, Options options);
     ~LearningRecord();
     LearningRecord(const LearningRecord&) = delete;
     LearningRecord& operator=(const LearningRecord&) = delete;
@@ -64,16 +83,39 @@ class LearningRecord {
     long long lastEventId();
     std::vector<EventKind> eventsSince(const PoemRef& poem, long long afterId);
 
+    // Readable (perhaps read-only).
     bool isOpen() const { return db_ != nullptr; }
+    bool isWritable() const { return db_ != nullptr && writable_; }
+    // Changes of this run that could not be stored.
+    int writeFailures() const { return writeFailures_; }
     const std::string& path() const { return path_; }
     int eventCount();
 
   private:
-    bool open();
-    // Opens the file as it is; false when it is no usable record of ours.
-    bool openExisting();
+    enum class Outcome { Writable, Damaged, Unwritable };
+    struct Attempt {
+        Outcome outcome;
+        std::string why;  // what is wrong, for the line on stderr
+    };
+
+    // Opens the file for writing and checks it is a whole record of ours.
+    Attempt openForWriting(int lockWaitMs);
+    Attempt checkContents();
+    Attempt probeWrite();
+    bool prepareStatements();
+    bool openReadOnly();
+    void openAtStart();
+    void setAsideAndStartAnew(const std::string& why);
+    // Before a change: true when the record can take it (reopened for writing if need be).
+    bool readyToWrite();
+    // After a change: its outcome, counted and told.
+    bool wrote(bool ok);
+    void cannotKeep();
+    bool begin();
+    bool commitOrRollBack(bool ok);
+    std::string whyLastFailed() const;
+    void noteHoldsProgress();
     bool migrate();
-    void startAnew(const char* why);
     void close();
     sqlite3_stmt* prepare(const char* sql);
     bool exec(const char* sql);
@@ -86,8 +128,16 @@ class LearningRecord {
     PoemProgress progressOrNew(const PoemRef& poem);
 
     std::string path_;
+    Options options_;
     fsrs::Scheduler scheduler_;
     sqlite3* db_ = nullptr;
+    bool writable_ = false;
+    bool notKeptTold_ = false;
+    bool holdsProgressTold_ = false;
+    int writeFailures_ = 0;
+    int unstored_ = 0;  // changes not stored since the record last took one
+    bool lostEmpty_ = false;
+    std::string lastWhy_;
     std::vector<sqlite3_stmt*> statements_;
     sqlite3_stmt* readPoem_ = nullptr;
     sqlite3_stmt* writePoem_ = nullptr;

@@ -9,15 +9,28 @@
 #include "record/calendar_day.h"
 #include "record/poem_catalogue.h"
 
+namespace {
+
+const char* const kProgressKeptKey = "progress_kept";
+
+}  // namespace
+
 LearningRecord& theRecord() {
     static std::unique_ptr<LearningRecord> record;
     const std::string path =
         stage::Platform::get().files().getWritablePath() + LearningRecord::kFileName;
     if (!record || record->path() != path) {
         record.reset();
-        const std::string retention =
-            stage::Platform::get().settings().getStringForKey(schedule::kRetentionKey);
-        record = std::make_unique<LearningRecord>(path, schedule::retentionFrom(retention));
+        // Remembered beside the record, so a record found empty later is told as a loss.
+        stage::SettingsStore& settings = stage::Platform::get().settings();
+        LearningRecord::Options options;
+        options.retention =
+            schedule::retentionFrom(settings.getStringForKey(schedule::kRetentionKey));
+        options.storedBefore = settings.getIntegerForKey(kProgressKeptKey, 0) != 0;
+        options.holdsProgress = [] {
+            stage::Platform::get().settings().setIntegerForKey(kProgressKeptKey, 1);
+        };
+        record = std::make_unique<LearningRecord>(path, std::move(options));
     }
     return *record;
 }

@@ -124,7 +124,7 @@ TEST_F(FeedbackRequestTest, EachFormSendsOnceHoweverOftenItIsConfirmed) {
 }
 
 // How the feedback server can fail to take a post.
-enum class Failure { NotListening, ErrorStatus, NoAnswer };
+enum class Failure { NotListening, ErrorStatus, NoAnswer, Huge, Garbage, CutShort };
 
 struct FailureCase {
     const char* name;
@@ -147,12 +147,16 @@ class FeedbackFailureTest : public FormFixture, public ::testing::WithParamInter
 
 TEST_P(FeedbackFailureTest, EachFormSaysSoKeepsTheTextAndThanksOnlyAfterTheServerTookIt) {
     const FailureCase& c = GetParam();
-    HttpTestServer erring(HttpTestServer::Mode::Error);
-    HttpTestServer hanging(HttpTestServer::Mode::Hold);
-    const std::string failing = c.failure == Failure::ErrorStatus ? erring.baseUrl()
-                                : c.failure == Failure::NoAnswer
-                                    ? hanging.baseUrl()
-                                    : "http://127.0.0.1:" + std::to_string(unusedLocalPort());
+    using Mode = HttpTestServer::Mode;
+    const Mode mode = c.failure == Failure::ErrorStatus ? Mode::Error
+                      : c.failure == Failure::NoAnswer  ? Mode::Hold
+                      : c.failure == Failure::Huge      ? Mode::Huge
+                      : c.failure == Failure::Garbage   ? Mode::Garbage
+                                                        : Mode::CutShort;
+    HttpTestServer failingServer(mode);
+    const std::string failing = c.failure == Failure::NotListening
+                                    ? "http://127.0.0.1:" + std::to_string(unusedLocalPort())
+                                    : failingServer.baseUrl();
     for (const auto& form : allForms()) {
         SCOPED_TRACE(form.name);
         pointServerAt(failing);
@@ -207,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"NotListening", Failure::NotListening,
                                   "form_failed_no_connection"},
                       FailureCase{"ErrorStatus", Failure::ErrorStatus, "form_failed_declined"},
-                      FailureCase{"NoAnswer", Failure::NoAnswer, "form_failed_no_answer"}),
+                      FailureCase{"NoAnswer", Failure::NoAnswer, "form_failed_no_answer"},
+                      // The server answered: not "could not reach it".
+                      FailureCase{"HugeReply", Failure::Huge, "form_failed_unusable"},
+                      FailureCase{"GarbageReply", Failure::Garbage, "form_failed_unusable"},
+                      FailureCase{"CutShortReply", Failure::CutShort, "form_failed_unusable"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FeedbackRequestTest, AnAnswerAfterTheFormWasLeftTouchesNothing) {

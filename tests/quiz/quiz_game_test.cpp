@@ -204,7 +204,15 @@ TEST_F(QuizGameTest, ADropBetweenTwoCellsJudgesTheFirstInCellOrder) {
 
 TEST_F(QuizGameTest, AWrongDropIsMarkedLeftWhereItFellAndCanBeTakenAgain) {
     openJingYeSi();
-    int slot = wrongSlotFor(8);
+    // Wrong for cell 8, and not the character that fills cell 1 below.
+    int slot = 0;
+    for (int k = 1; k <= quiz()->grid().cellCount() && slot == 0; ++k) {
+        const std::string& c = quiz()->choices().at(k);
+        if (c != quiz()->answers().at(8) && c != quiz()->answers().at(1)) {
+            slot = k;
+        }
+    }
+    ASSERT_NE(slot, 0);
     Label* l = quiz()->looseCharacter(slot);
     Vec2 target = centre(quiz()->cellPicture(8)) + Vec2(3, -2);
     const Vec2 home = l->getPosition();
@@ -234,22 +242,24 @@ TEST_F(QuizGameTest, AWrongDropIsMarkedLeftWhereItFellAndCanBeTakenAgain) {
     EXPECT_TRUE(markedWrong(l)) << "the character still says it is wrong";
     EXPECT_TRUE(l->isVisible());
 
-    // Picked up again and dropped below both grids: nothing is judged, and it
-    // goes back into its cell, still marked.
-    int before = effects();
-    drag(target, Vec2(240, 110));
-    EXPECT_EQ(effects(), before + 1);
-    expectAt(l, target);
-    EXPECT_TRUE(markedWrong(l));
-    EXPECT_EQ(quiz()->wrongIn(8), l);
-    EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
-
-    // Moved to a free place among the loose characters: loose again, the cell free.
-    drag(target, home);
-    expectAt(l, home);
-    EXPECT_EQ(l->getColor(), kLoose);
-    EXPECT_EQ(quiz()->wrongIn(8), nullptr);
-    EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), 1);
+    // Taken out of its cell and dropped anywhere but a free cell, it goes to
+    // its own place in the pool, loose again, and nothing is judged.
+    const Vec2 filledCell = centre(quiz()->cellPicture(1));
+    dropOn(movableSlotOf("床"), 1);
+    ASSERT_TRUE(quiz()->filled().at(1));
+    const Vec2 offEveryCell(240, 110);
+    for (const Vec2 drop : {offEveryCell, filledCell, home + Vec2(4, 3)}) {
+        SCOPED_TRACE(testing::Message() << "dropped at " << drop.x << ", " << drop.y);
+        drag(centre(l), target);
+        ASSERT_EQ(quiz()->wrongIn(8), l);
+        const int wrongSounds = count("effect", "game401_answer_wrong.mp3");
+        drag(target, drop);
+        expectAt(l, home);
+        EXPECT_EQ(l->getColor(), kLoose);
+        EXPECT_EQ(quiz()->wrongIn(8), nullptr) << "the cell is free";
+        EXPECT_EQ(count("effect", "game401_answer_wrong.mp3"), wrongSounds);
+    }
+    EXPECT_EQ(count("effect", "game401_wrong.mp3"), 1) << "the filled cell still says so";
 }
 
 TEST_F(QuizGameTest, ACancelledDragIsNotJudgedAndTheNextTouchLeavesItAlone) {

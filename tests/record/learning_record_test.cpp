@@ -129,6 +129,21 @@ TEST_F(LearningRecordTest, ADamagedOrNewerRecordIsSetAsideAndStartedAnew) {
          "damaged"},
         {"a directory in its place", [](const std::string& p) { fs::create_directory(p); },
          "damaged"},
+        {"another program's database",
+         [](const std::string& p) { execOn(p, "CREATE TABLE unrelated(x)"); },
+         "another program's database"},
+        {"cut short",
+         [](const std::string& p) {
+             {
+                 LearningRecord record{p};
+                 for (int n = 1; n <= 400; ++n) {
+                     record.record(PoemRef{Collection::Anthology, n}, Collection::Anthology,
+                                   EventKind::Heard, 0, 1);
+                 }
+             }
+             fs::resize_file(p, fs::file_size(p) / 2);
+         },
+         "damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,14 +164,32 @@ TEST_F(LearningRecordTest, ADamagedOrNewerRecordIsSetAsideAndStartedAnew) {
 }
 
 TEST_F(LearningRecordTest, AnOlderRecordIsMigratedNotSetAside) {
-    // A version-0 file: an empty database someone else created.
-    execOn(path(), "CREATE TABLE unrelated(x)");
+    // A version-0 file: a database made but never given tables.
+    execOn(path(), "CREATE TABLE scratch(x); DROP TABLE scratch");
+    ASSERT_GT(fs::file_size(path()), 0u);
     ::testing::internal::CaptureStderr();
     LearningRecord record(path());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(record.record(kQuiet, Collection::Anthology, EventKind::Heard, 0, 1));
     EXPECT_EQ(userVersion(path()), LearningRecord::kSchemaVersion);
     EXPECT_FALSE(fs::exists(path() + ".corrupt"));
+}
+
+// Another program's database is kept whole, aside, not given our tables.
+TEST_F(LearningRecordTest, AForeignDatabaseIsNotWrittenInto) {
+    execOn(path(), "CREATE TABLE unrelated(x); INSERT INTO unrelated VALUES(42)");
+    testing::internal::CaptureStderr();
+    LearningRecord record(path());
+    testing::internal::GetCapturedStderr();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((path() + ".corrupt").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master WHERE type='table'", -1,
+                       &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "unrelated");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
 }
 
 // A record the SM-2 schedule wrote (version 1) opens with FSRS dates computed

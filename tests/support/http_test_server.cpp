@@ -16,6 +16,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+std::string replyFor(HttpTestServer::Mode mode) {
+    switch (mode) {
+        case HttpTestServer::Mode::Error:
+            return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
+                   "Content-Length: 4\r\nConnection: close\r\n\r\nbusy";
+        case HttpTestServer::Mode::Huge:
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 209715200\r\n"
+                   "Connection: close\r\n\r\n";
+        case HttpTestServer::Mode::Garbage: {
+            static const char kGarbage[] = "\x16\x03\x01 garbage, not an answer\r\n\r\n\x00\xff";
+            return std::string(kGarbage, sizeof kGarbage - 1);
+        }
+        case HttpTestServer::Mode::CutShort:
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n"
+                   "Connection: close\r\n\r\nok, and then";
+        default:
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
+                   "Connection: close\r\n\r\nok";
+    }
+}
+
 int boundSocket(int& port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -136,15 +157,16 @@ void HttpTestServer::serve(double lifetime) {
             held_.push_back(fd);
             continue;
         }
-        static const std::string kOk =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
-            "Connection: close\r\n\r\nok";
-        static const std::string kError =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\n"
-            "Content-Length: 4\r\nConnection: close\r\n\r\nbusy";
-        const std::string& reply = mode_ == Mode::Error ? kError : kOk;
+        const std::string reply = replyFor(mode_);
         ssize_t sent = ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         (void)sent;
+        if (mode_ == Mode::Huge) {
+            // More than any client keeps; it hangs up long before the 200 MB announced.
+            const std::string block(64 * 1024, 'x');
+            for (int i = 0; i < 64 && ::send(fd, block.data(), block.size(), MSG_NOSIGNAL) > 0;
+                 ++i) {
+            }
+        }
         ::close(fd);
     }
 }

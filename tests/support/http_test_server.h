@@ -10,11 +10,13 @@
 // A tiny HTTP/1.1 server on 127.0.0.1, on a port the system picks, for the
 // tests of the HTTP client and the forms. It records every request; in Answer
 // mode it replies "200 ok" and closes, in Error mode "503 Service Unavailable",
-// in Hold mode it reads the request and never answers (a server that hangs). It stops by itself
+// in Hold mode it reads the request and never answers (a server that hangs);
+// Huge answers 200 with a 200 MB body, Garbage with bytes that are not HTTP,
+// CutShort with less body than it announced. It stops by itself
 // after `lifetime` seconds so a failed test cannot leave it running.
 class HttpTestServer {
   public:
-    enum class Mode { Answer, Error, Hold };
+    enum class Mode { Answer, Error, Hold, Huge, Garbage, CutShort };
 
     struct Request {
         std::string method;

@@ -5,11 +5,11 @@
 // browser's own touch and key input.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { createServer } from "node:http";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { createServer, request as httpRequest } from "node:http";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import {
-  PHONE, SITE, TABLET, TO_GATE, centreOf, drag, dump, launchBrowser, run, runRoad,
+  PHONE, SITE, TABLET, TO_GATE, centreOf, chooseModule, drag, dump, launchBrowser, run, runRoad,
   shown, startSite, started, toModule, touch, uiText, withApp,
 } from "./browser.mjs";
 import { inkIn, readPng } from "./png.mjs";
@@ -260,6 +260,196 @@ describe("trouble in the browser", () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+// The site through a server that can serve chosen files cut to half their
+// length (whole as HTTP goes: the length it announces is the half's), on an
+// origin of its own, so its offline copy starts empty.
+async function startCuttingSite(inner) {
+  const cut = new Set();
+  const types = { ".wasm": "application/wasm", ".png": "image/png" };
+  const server = createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\//, "");
+    if (cut.has(rel)) {
+      const bytes = readFileSync(path.join(SITE, rel));
+      const half = bytes.subarray(0, bytes.length >> 1);
+      res.writeHead(200, {
+        "Cross-Origin-Opener-Policy": "same-origin", "Cross-Origin-Embedder-Policy": "require-corp",
+        "Cross-Origin-Resource-Policy": "same-origin", "Content-Type": types[path.extname(rel)] || "application/octet-stream",
+        "Content-Length": half.length, "Cache-Control": "public, max-age=31536000, immutable",
+      });
+      res.end(half);
+      return;
+    }
+    const up = httpRequest({ host: "127.0.0.1", port: inner.address().port, path: req.url, method: req.method, headers: req.headers },
+      (answer) => {
+        res.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(res);
+      });
+    up.on("error", () => res.destroy());
+    req.pipe(up);
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { server, cut, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Whether any of the origin's caches holds a file named like `name` (any ?v=).
+function cachedAnywhere(page, name) {
+  return page.evaluate(async (n) => {
+    const url = new URL(n, location.href).href;
+    for (const key of await caches.keys()) {
+      if (await (await caches.open(key)).match(url, { ignoreSearch: true, ignoreVary: true })) return key;
+    }
+    return null;
+  }, name);
+}
+
+// Until the service worker's install has ended, however it ended.
+async function installSettled(page) {
+  await page.waitForFunction(async () => {
+    const all = await navigator.serviceWorker.getRegistrations();
+    return all.every((r) => !r.installing);
+  }, null, { timeout: 30000, polling: 200 });
+}
+
+describe("the offline copy holds only whole files", () => {
+  let cutting;
+  before(async () => {
+    cutting = await startCuttingSite(site.server);
+  });
+  after(() => cutting?.server.close());
+
+  test("a velmora.wasm served cut short is not kept, the page says so, and the next visit loads it whole", async () => {
+    cutting.cut.clear();
+    cutting.cut.add("velmora.wasm");
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    try {
+      await page.goto(cutting.url);
+      await page.waitForFunction(() => /velmora\.wasm/.test(document.getElementById("status")?.textContent || ""),
+                                 null, { timeout: 30000 });
+      assert.match(await page.textContent("#status"), /^Velmora cannot start: velmora\.wasm could not be loaded \(.+\)$/);
+      await installSettled(page);
+      assert.equal(await cachedAnywhere(page, "velmora.wasm"), null, "no offline copy holds the cut wasm");
+
+      cutting.cut.clear();
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3"]);
+      assert.equal((await dump(page)).screen, "MenuSence");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a picture served cut short is not kept and is named; once mended it is kept", async () => {
+    cutting.cut.clear();
+    cutting.cut.add("res/menubg.png");
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    const damaged = /resource "menubg\.png" is damaged \([^)]+\); it is not kept, and is fetched anew next time/;
+    try {
+      await page.goto(cutting.url);
+      await started(page);
+      await run(page, ["wait 3"]);
+      assert.match(await page.textContent("#notice"), damaged, "read before the offline copy ran");
+      await page.evaluate(() => window.velmora.offlineReady);
+      assert.equal(await cachedAnywhere(page, "res/menubg.png"), null, "the offline copy left it out");
+
+      // The next visit asks the server again, past the browser's cache: still cut, still not kept.
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3"]);
+      assert.match(await page.textContent("#notice"), damaged);
+      await page.evaluate(() => window.velmora.offlineReady);
+      assert.equal(await cachedAnywhere(page, "res/menubg.png"), null);
+
+      cutting.cut.clear();
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3"]);
+      assert.equal(await page.textContent("#notice"), "", "the mended file is read whole");
+      await page.evaluate(() => window.velmora.offlineReady);
+      assert.equal(await cachedAnywhere(page, "res/menubg.png"), "velmora-res");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("stored entries and typed text of the wrong kind", () => {
+  test("an entry of the wrong kind and an unexpected one are named once and kept aside; saving goes on", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "wait 1"]);
+      await page.evaluate(() => window.velmora.persist());
+      // A string where the record belongs, and an entry with no kind at all.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open("/data");
+        open.onsuccess = () => {
+          const tx = open.result.transaction(["FILE_DATA"], "readwrite");
+          const store = tx.objectStore("FILE_DATA");
+          store.put("not a database", "/data/progress.db");
+          store.put({ timestamp: new Date(), note: "who knows" }, "/data/odd");
+          tx.oncomplete = () => {
+            open.result.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+        open.onerror = () => reject(open.error);
+      }));
+      await page.reload();
+      await started(page);
+      const notice = await page.textContent("#notice");
+      assert.match(notice, /^stored entries "odd" \(neither a file nor a folder\), "progress\.db" \(a string, not a file\) could not be used; they are kept aside in "velmora-set-aside", and the rest is loaded and saved as before$/);
+      const d = await (async () => {
+        await run(page, ["wait 3"]);
+        return dump(page);
+      })();
+      assert.ok(!shown(d, "yszc_btn_ok.png"), "the consent stored before is loaded");
+      const kept = await page.evaluate(() => new Promise((resolve) => {
+        const open = indexedDB.open("velmora-set-aside");
+        open.onsuccess = () => {
+          const all = open.result.transaction(["entries"]).objectStore("entries").getAll();
+          all.onsuccess = () => resolve(all.result.map((e) => [e.key, typeof e.value]));
+        };
+      }));
+      assert.deepEqual(kept, [["/data/odd", "object"], ["/data/progress.db", "string"]]);
+
+      // Saving goes on: a favourite survives the next reload.
+      await run(page, ["tapnode btn_start1.png", "wait 1.5"]);
+      await chooseModule(page, 1);
+      await run(page, ["tap 49 61.3", "wait 1.5", "tapnode btn_favourite.png", "wait 0.5"]);
+      await page.evaluate(() => window.velmora.persist());
+      await page.reload();
+      await started(page);
+      await run(page, ["wait 3", "tapnode menu_review.png", "wait 1.5"]);
+      const review = await dump(page);
+      assert.ok(review.nodes.some((n) => n.type === "Label" && n.text === "收藏 1 首"), "the favourite was stored");
+      assert.equal(await page.textContent("#notice"), "", "nothing left to set aside");
+    });
+  });
+
+  test("typed text reaches the app well-formed: a lone surrogate is dropped, not paired, a NUL does not end it", async () => {
+    await withApp(browser, site.url, async (page) => {
+      await run(page, ["wait 3", "tapnode yszc_btn_ok.png", "tapnode comment_showbtn.png", "wait 1.2"]);
+      const d = await dump(page);
+      const at = centreOf(d, d.nodes.find((n) => n.type === "EditBox" && n.onscreen));
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "keyboard");
+      await page.evaluate(() => {
+        const field = document.getElementById("keyboard");
+        for (const text of ["\uD800前\uDC00后", "a\u0000bc", "末\uD83D"]) {
+          field.value = text;
+          field.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: text }));
+        }
+      });
+      await run(page, ["wait 0.1"]);
+      const box = (await dump(page)).nodes.find((n) => n.type === "EditBox" && n.onscreen);
+      assert.equal(box.text, "前后abc末");
+      assert.deepEqual(page.errors, []);
+    });
   });
 });
 

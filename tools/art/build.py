@@ -56,6 +56,7 @@ def _picture_job(args):
         if img.mode == "RGBA" and img.getchannel("A").getextrema() == (255, 255):
             img = img.convert("RGB")  # opaque pictures need no alpha: a third smaller
         img.save(tmp, "PNG", optimize=True)
+        os.chmod(tmp, 0o644)  # a temporary file is the owner's only; the app may run as anyone
         os.replace(tmp, os.path.join(out_dir, entry.name))
     finally:
         if os.path.exists(tmp):
@@ -84,6 +85,7 @@ def _save_stamps(path, stamps):
     fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path), suffix=".json")
     with os.fdopen(fd, "w", encoding="utf-8") as f:
         json.dump(stamps, f, indent=0, sort_keys=True)
+    os.chmod(tmp, 0o644)
     os.replace(tmp, path)
 
 

@@ -9,7 +9,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from common import REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_digest, own_source_digest  # noqa: E402
+from common import (REPO_DIR, TOOLS_DIR, ContentError, Stamps, digest, file_digest,  # noqa: E402
+                    own_source_digest, settle_modes)
 import anthology  # noqa: E402
 import clips  # noqa: E402
 import gushici  # noqa: E402
@@ -243,6 +244,7 @@ def main(argv=None):
     except subprocess.CalledProcessError as e:
         print(f"error: {' '.join(map(str, e.cmd))} failed with {e.returncode}", file=sys.stderr)
         return 1
+    settle_modes(out)
     log(args.quiet, f"resources ready in {out} ({time.monotonic() - started:.1f} s)")
     return 0
 

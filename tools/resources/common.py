@@ -46,6 +46,27 @@ def write_atomic(path, data):
         raise
 
 
+FILE_MODE, FOLDER_MODE = 0o644, 0o755
+
+
+def settle_modes(folder):
+    """Makes every file under folder 0644 and every folder 0755, whatever the
+    umask or a temporary file gave them: the app may run as another user.
+    Returns how many were changed."""
+    changed = 0
+    for dirpath, dirs, files in os.walk(folder):
+        for name, mode in [(d, FOLDER_MODE) for d in dirs] + [(f, FILE_MODE) for f in files]:
+            path = os.path.join(dirpath, name)
+            st = os.lstat(path)
+            if not os.path.islink(path) and (st.st_mode & 0o7777) != mode:
+                os.chmod(path, mode)
+                changed += 1
+    if (os.stat(folder).st_mode & 0o7777) != FOLDER_MODE:
+        os.chmod(folder, FOLDER_MODE)
+        changed += 1
+    return changed
+
+
 def temp_beside(path):
     """A fresh temporary file name in path's directory (for tools that write files)."""
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)

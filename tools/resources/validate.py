@@ -81,6 +81,22 @@ def check_file(folder, rel, err):
         err(f"{rel} does not look like a {os.path.splitext(rel)[1]} file")
 
 
+def check_modes(folder, err):
+    """Everything readable by anyone (files 0644, folders 0755 or more): the app
+    may run as a user other than the one who built it."""
+    if not os.path.isdir(folder):
+        return
+    for dirpath, dirs, files in os.walk(folder):
+        for name, need, kind in [(d, 0o755, "folder") for d in dirs] + [(f, 0o644, "file") for f in files]:
+            path = os.path.join(dirpath, name)
+            if os.path.islink(path):
+                continue
+            mode = os.stat(path).st_mode & 0o7777
+            if mode & need != need:
+                err(f"{os.path.relpath(path, folder)} is mode {mode:04o}: a resource {kind} must be "
+                    f"at least {need:04o}")
+
+
 def columns(db, table):
     return {r[1] for r in db.execute(f"PRAGMA table_info({table})")}
 
@@ -448,6 +464,7 @@ def validate(folder, names=NAMES):
     check_line_starts(folder, err)
     check_pinyin(folder, err)
     shelf = check_shelf_table(folder, err)
+    check_modes(folder, err)
     counts = {
         "anthology poems": poems, "second-collection poems": ancient,
         "shelf texts": shelf, "clips": count_clips(folder),

@@ -209,3 +209,29 @@ class AnthologyDebris(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ModeChecks(TempDir, unittest.TestCase):
+    """Resources another user cannot read fail the validator; the builders' last
+    step makes them readable."""
+
+    def test_an_unreadable_file_or_folder_fails_until_settled(self):
+        import common
+        self.tmp = self.make_temp()
+        os.chmod(self.tmp, 0o755)
+        good = self.write("menubg.png", "x")
+        hidden = self.write("btn_start1.png", "x")
+        os.chmod(good, 0o644)
+        os.chmod(hidden, 0o600)
+        inner = os.path.join(self.tmp, "game120_shi")
+        os.makedirs(inner, mode=0o700)
+        os.chmod(inner, 0o700)
+        clip = self.write("game120_shi/shi_001.mp3", "x")
+        os.chmod(clip, 0o640)
+        errs = errors_of(validate.check_modes, self.tmp)
+        self.assertEqual(len(errs), 3, errs)
+        self.assertIn("btn_start1.png is mode 0600", errs[0] + errs[1] + errs[2])
+        self.assertTrue(any(e.startswith("game120_shi is mode 0700") for e in errs), errs)
+        self.assertEqual(common.settle_modes(self.tmp), 3)
+        self.assertEqual(errors_of(validate.check_modes, self.tmp), [])
+        self.assertEqual(os.stat(clip).st_mode & 0o777, 0o644)

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "resources"))
 
 import glyphs  # noqa: E402
+from common import settle_modes  # noqa: E402
 
 # Beyond the shown texts: printable ASCII, CJK and full-width punctuation, and
 # for the face edit boxes fall back to, the whole of GB 2312 (what a phone's
@@ -215,11 +216,14 @@ def main():
     with open(os.path.join(args.page, "sw.js")) as f:
         worker = f.read()
     shell = {"sw.js": hashlib.sha256(worker.encode()).hexdigest()[:16]}
+    # The service worker takes a file into the offline copy only whole: of this size and digest.
+    shell_sizes = {}
     for name in PAGE_FILES + APP_FILES + single_names + tuple(f"icon-{s}.png" for s in ICON_SIZES):
         if name != "sw.js":
             shell[name] = digest_file(os.path.join(args.out, name))[:16]
-    build = hashlib.sha256(json.dumps([shell, files], sort_keys=True).encode()).hexdigest()[:16]
-    manifest = {"build": build, "shell": shell, "files": files}
+            shell_sizes[name] = os.path.getsize(os.path.join(args.out, name))
+    build = hashlib.sha256(json.dumps([shell, shell_sizes, files], sort_keys=True).encode()).hexdigest()[:16]
+    manifest = {"build": build, "shell": shell, "shellSizes": shell_sizes, "files": files}
     write_text(os.path.join(args.out, "assets.json"), json.dumps(manifest, separators=(",", ":"), sort_keys=True))
     # A new build is a new service worker: the browser installs it beside the old one.
     write_text(os.path.join(args.out, "sw.js"), worker.replace("__VELMORA_BUILD__", build))
@@ -228,6 +232,8 @@ def main():
     for rel in files:
         if rel.endswith(PACKED):
             pack(os.path.join(res_out, rel))
+    # Copies keep their source's mode; the site is served to anyone.
+    settle_modes(args.out)
     print(f"site: {args.out} (build {build}, {len(files)} resource files)")
 
 

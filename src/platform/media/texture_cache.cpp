@@ -1,8 +1,12 @@
 #include "platform/media/texture_cache.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/backend/backend.h"
+#include "platform/base/log.h"
 #include "platform/base/main_queue.h"
 #include "platform/base/threads.h"
 #include "platform/system/file_utils.h"
@@ -45,6 +49,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::string path = resolve(name);
     ImageData data = path.empty() ? ImageData{} : backend_.loadImage(path);
+    tellIfUnreadable(name, path, data);
     auto tex = std::make_unique<Texture>(name, std::move(data));
     Texture* raw = tex.get();
     cache_[name] = std::move(tex);
@@ -89,6 +94,20 @@ void TextureCache::waitForPendingLoads() {
     idle_.wait(lock, [this] { return inFlight_ == 0 || stopping_; });
 }
 
+void TextureCache::tellIfUnreadable(const std::string& name, const std::string& path,
+                                    const ImageData& data) {
+    if (path.empty() || data.ok() || !toldUnreadable_.insert(name).second) {
+        return;
+    }
+    std::string why = "not a picture that can be decoded";
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        why = std::strerror(errno);
+    }
+    logLine("velmora: the picture '" + name + "' cannot be read (" + why + "); it is not shown");
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
@@ -108,9 +127,11 @@ void TextureCache::workerLoop() {
 void TextureCache::decode(Job job) {
     ImageData data = job.path.empty() ? ImageData{} : backend_.loadImage(job.path);
     // The cache itself is touched only on the main thread.
-    queue_.post([this, name = job.name, data = std::move(data), cb = std::move(job.callback)]() mutable {
+    queue_.post([this, name = job.name, path = job.path, data = std::move(data),
+                 cb = std::move(job.callback)]() mutable {
         Texture* t = getTextureForKey(name);
         if (!t) {
+            tellIfUnreadable(name, path, data);
             auto tex = std::make_unique<Texture>(name, std::move(data));
             t = tex.get();
             cache_[name] = std::move(tex);

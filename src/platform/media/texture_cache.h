@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -48,10 +49,13 @@ class TextureCache {
     bool decodeNext();
     void postSlice();
     std::string resolve(const std::string& name) const;
+    // A picture that is there but gave no image: one line, once per name.
+    void tellIfUnreadable(const std::string& name, const std::string& path, const ImageData& data);
 
     Backend& backend_;
     const FileUtils& files_;
     MainQueue& queue_;
+    std::set<std::string> toldUnreadable_;
     std::map<std::string, std::unique_ptr<Texture>> cache_;
 
     mutable std::mutex mutex_;

@@ -185,6 +185,13 @@ void HttpClient::finish(Transfer& t, int result) {
     HttpResponse response = std::move(t.response);
     response.succeeded = result == CURLE_OK;
     response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+    // A reply that is not HTTP at all fails as an unsupported protocol, as a
+    // scheme we do not speak does; only the reply came after a request was sent.
+    long sent = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_REQUEST_SIZE, &sent);
+    response.unusable = result == CURLE_WRITE_ERROR || result == CURLE_WEIRD_SERVER_REPLY ||
+                        result == CURLE_PARTIAL_FILE || result == CURLE_BAD_CONTENT_ENCODING ||
+                        (result == CURLE_UNSUPPORTED_PROTOCOL && sent > 0);
     if (response.succeeded) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &response.status);
     } else {

@@ -14,6 +14,9 @@ struct HttpResponse {
     bool succeeded = false;
     // No answer within the client's time limits.
     bool timedOut = false;
+    // The server answered, but with nothing that could be used: too long, not
+    // HTTP, or cut short.
+    bool unusable = false;
     long status = 0;
     std::string body;
     std::string error;

@@ -181,6 +181,7 @@ TEST_F(HttpClientTest, AnEndlessReplyIsCutOffAtTheCap) {
     EXPECT_LE(outcome->response.body.size(), HttpClient::kMaxReplyBytes);
     EXPECT_NE(outcome->response.error.find("reply longer than"), std::string::npos)
         << outcome->response.error;
+    EXPECT_TRUE(outcome->response.unusable) << "the server answered, too much";
 }
 
 struct FailureCase {
@@ -220,6 +221,7 @@ TEST_P(HttpClientFailureTest, EndsWithAFailureReportWithinItsTimeout) {
     EXPECT_FALSE(outcome->response.succeeded);
     EXPECT_EQ(outcome->response.status, 0);
     EXPECT_FALSE(outcome->response.error.empty());
+    EXPECT_FALSE(outcome->response.unusable) << "no answer came to be used";
     if (GetParam().kind == FailureCase::Hangs) {
         EXPECT_TRUE(outcome->response.timedOut);
     } else if (GetParam().kind == FailureCase::Refused) {

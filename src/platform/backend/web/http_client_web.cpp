@@ -37,20 +37,30 @@ EM_JS(void, velmoraFetch, (int id, const char* method, const char* url, const ch
     const abort = new AbortController();
     init.signal = abort.signal;
     const timer = setTimeout(() => abort.abort(), totalMs);
-    const done = (ok, status, bytes, error, timedOut) => {
+    const done = (ok, status, bytes, error, timedOut, unusable) => {
         clearTimeout(timer);
         const b = _malloc(bytes.length + 1);
         HEAPU8.set(bytes, b);
         const e = allocateUTF8(error);
-        _velmora_http_done(id, ok ? 1 : 0, timedOut ? 1 : 0, status, b, bytes.length, e);
+        _velmora_http_done(id, ok ? 1 : 0, timedOut ? 1 : 0, unusable ? 1 : 0, status, b,
+                           bytes.length, e);
         _free(b);
         _free(e);
     };
     fetch(UTF8ToString(url), init)
         .then(async (r) => {
-            const bytes = new Uint8Array(await r.arrayBuffer());
+            let bytes;
+            try {
+                bytes = new Uint8Array(await r.arrayBuffer());
+            } catch (err) {
+                // The answer began but did not arrive whole.
+                const why = abort.signal.aborted ? "timed out" : String(err && err.message || err);
+                done(false, 0, new Uint8Array(0), why, abort.signal.aborted, !abort.signal.aborted);
+                return;
+            }
             if (bytes.length > maxBytes) {
-                done(false, 0, new Uint8Array(0), "reply longer than " + maxBytes + " bytes");
+                done(false, 0, new Uint8Array(0), "reply longer than " + maxBytes + " bytes", false,
+                     true);
             } else {
                 done(true, r.status, bytes, "");
             }
@@ -120,8 +130,8 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
 }  // namespace stage
 
 // Called by the page when a fetch has ended, however it ended.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int timedOut, int status,
-                                                       const char* body, int length,
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int timedOut, int unusable,
+                                                       int status, const char* body, int length,
                                                        const char* error) {
     using namespace stage;
     auto it = pending().find(id);
@@ -133,6 +143,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_http_done(int id, int ok, int timed
     HttpResponse response;
     response.succeeded = ok != 0;
     response.timedOut = timedOut != 0;
+    response.unusable = unusable != 0;
     response.status = ok ? status : 0;
     response.body.assign(body, size_t(length));
     response.error = error ? error : "";
