@@ -43,7 +43,7 @@ build_app() {
   emcmake cmake -S "$root" -B "$2" -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF \
           -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_RESOURCES=OFF -DVELMORA_WEB_PREFIX="$prefix" \
           -DVELMORA_WEB_THREADS="$([ "$1" = 1 ] && echo ON || echo OFF)" \
-          ${VELMORA_FEEDBACK_BASE_URL:+-DVELMORA_FEEDBACK_BASE_URL="$VELMORA_FEEDBACK_BASE_URL"} \
+          -DVELMORA_FEEDBACK_BASE_URL="${VELMORA_FEEDBACK_BASE_URL:-}" \
           ${VELMORA_PRIVACY_BASE_URL:+-DVELMORA_PRIVACY_BASE_URL="$VELMORA_PRIVACY_BASE_URL"} >/dev/null
   cmake --build "$2" -j "$jobs" --target velmora
 }

@@ -31,6 +31,8 @@ enum class Route {
     GameSence51,
     Review,
     Shelf,
+    Library,
+    LibraryReader,
 };
 
 // Builds the screen of a route. `arg` is the factory's integer argument and

@@ -142,6 +142,11 @@ void FeedbackForm::onButtonClicked(Widget* sender, Widget::TouchEventType type) 
         case kConfirmTag:
             if (!sent && !sending_) {
                 playEffect();
+                if (!feedbackServerSet(serverBase())) {
+                    // Nowhere to send it: nothing leaves, the text stays for later.
+                    showStatus(text("form_no_server"), kFailureRed);
+                    break;
+                }
                 commitRequest();
                 confirm_->setEnabled(false);
                 if (box_) {
@@ -174,7 +179,7 @@ void FeedbackForm::commitRequest() {
 
     auto request = HttpRequest::create();
     request->setRequestType(HttpRequest::Type::Post);
-    request->setUrl(feedbackServerUrl(rules_.path));
+    request->setUrl(serverBase() + rules_.path);
     // The screen may be gone when the answer comes.
     request->setResponseCallback(
         [self = weak_from_this()](HttpClient* client, HttpResponse* response) {
@@ -226,6 +231,10 @@ std::string FeedbackForm::failureMessage(const HttpResponse& response) const {
             break;
     }
     return reason + "\n" + text(box_ ? "form_retry_text" : "form_retry");
+}
+
+std::string FeedbackForm::serverBase() const {
+    return feedbackServerBase(Platform::get().settings().getStringForKey(kFeedbackServerKey, ""));
 }
 
 void FeedbackForm::keyback() {

@@ -70,6 +70,8 @@ class FeedbackForm : public Screen, public stage::EditBoxDelegate {
     stage::Button* addButton(const char* picture, float xPercent, int tag);
     void showStatus(const std::string& message, stage::Color3B color);
     std::string failureMessage(const stage::HttpResponse& response) const;
+    // Where the forms post now (the stored setting read each time).
+    std::string serverBase() const;
     void playEffect();
     void openMenu();
 

@@ -38,6 +38,8 @@ std::shared_ptr<Scene> createModuleScene(int module) {
                             settings.getIntegerInRange("itemId_game51", 1, 1, INT_MAX));
         case kModuleAncient:
             return sceneFor(Route::Game630Search);
+        case kModuleLibrary:
+            return sceneFor(Route::Library);
         default:
             return nullptr;
     }

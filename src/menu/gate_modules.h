@@ -6,13 +6,14 @@ namespace stage {
 class Scene;
 }
 
-// The five modules the gate opens, by 1-based number (the list's index + 1).
+// The modules the gate opens, by 1-based number (the list's index + 1).
 enum GateModule {
     kModuleAnthology = 1,
     kModuleQuiz = 2,
     kModuleTimedGame = 3,
     kModuleRecitation = 4,
     kModuleAncient = 5,
+    kModuleLibrary = 6,
 };
 
 // The timed game's level-map page for the highest level won: 35 levels a

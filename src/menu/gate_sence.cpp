@@ -1,7 +1,7 @@
 #include "menu/gate_sence.h"
 
 #include "app/game_util.h"
-#include "app/loading_sence.h"
+#include "app/gate_cards.h"
 #include "app/navigator.h"
 #include "data/text_helpers.h"
 #include "menu/gate_modules.h"
@@ -48,9 +48,9 @@ void GateSence::addModuleList() {
     // Slots of the design size: a module whose picture is missing takes its
     // place without moving or hiding the others.
     const Size itemSize(kPictureSize.width * kItemScale, kPictureSize.height * kItemScale);
-    list_->setDataSource(
-        LoadingSence::objNum, itemSize,
-        [this](ssize_t index, std::shared_ptr<Widget>) { return moduleItem(int(index) + 1); });
+    list_->setDataSource(kGateCards, itemSize, [this](ssize_t index, std::shared_ptr<Widget>) {
+        return moduleItem(int(index) + 1);
+    });
     list_->doLayout();
     centreItem(itemNo);
 }

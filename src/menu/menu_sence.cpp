@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/game_util.h"
-#include "app/loading_sence.h"
+#include "app/gate_cards.h"
 #include "app/navigator.h"
 #include "app/text_fit.h"
 #include "data/text_helpers.h"
@@ -184,7 +184,7 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
         Platform::get().director().replaceScene(sceneFor(Route::Shelf), TransitionKind::Fade, 1.0f);
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
-        int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, LoadingSence::objNum);
+        int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, kGateCards);
         Platform::get().director().replaceScene(sceneFor(Route::Gate, itemNo, true),
                                                 TransitionKind::Fade, 1.0f);
     }

@@ -10,6 +10,8 @@
 #include "feedback/account_update_sence.h"
 #include "feedback/comment_sence.h"
 #include "feedback/del_account_sence.h"
+#include "library/library_reader_sence.h"
+#include "library/library_sence.h"
 #include "menu/gate_sence.h"
 #include "menu/menu_sence.h"
 #include "platform/scene/layer.h"
@@ -67,6 +69,10 @@ std::shared_ptr<stage::Scene> ScreenRoutes::sceneFor(Route route, int arg, bool 
             return ReviewSence::createScene();
         case Route::Shelf:
             return ShelfSence::createScene();
+        case Route::Library:
+            return LibrarySence::createScene();
+        case Route::LibraryReader:
+            return LibraryReaderSence::createScene(arg);
     }
     return nullptr;
 }

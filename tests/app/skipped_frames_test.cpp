@@ -171,6 +171,19 @@ up 50 45
 wait 1.5
 )";
 
+// A slow drag that brings the gate's cards one card to the right; the swipe
+// above leaves the gate at its last card.
+const std::string kOneCardBack = R"(down 10 45
+move 30 45
+wait 0.5
+move 50 45
+wait 0.5
+move 70 45
+wait 0.5
+up 70 45
+wait 1.5
+)";
+
 // Each module and form, with what moves on it: the gate swiped, lists dragged
 // and let go to bounce, a caret blinking, a level's timer, a reader playing.
 const std::string kVisit = R"(
@@ -220,22 +233,15 @@ tap 25 45
 wait 3
 tap 50 50
 wait 3
-)" + kBackToGateAndOn + R"(down 10 45
-move 30 45
-wait 0.5
-move 50 45
-wait 0.5
-move 70 45
-wait 0.5
-up 70 45
-wait 1.5
-tapnode gatebg_3.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           kOneCardBack + R"(tapnode gatebg_3.png
 wait 1.5
 tapnode game590_gate_open.png
 wait 3
 tap 50 50
 wait 2
-)" + kBackToGateAndOn + R"(tapnode gatebg_4.png
+)" + kBackToGateAndOn + kOneCardBack +
+                           R"(tapnode gatebg_4.png
 wait 1.5
 tap 50 60
 wait 3

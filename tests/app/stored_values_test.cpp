@@ -182,7 +182,7 @@ void solveLevel(StoredValuesTest& t) {
 
 const std::vector<Probe>& probes() {
     static const std::vector<Probe> all = {
-        {"savedItemNo", 1, 5, 6,
+        {"savedItemNo", 1, 6, 7,
          [](StoredValuesTest& t, int stored, int used) {
              t.startWith("savedItemNo", stored);
              t.session().tap(50, 15);

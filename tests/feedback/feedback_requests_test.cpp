@@ -272,3 +272,52 @@ TEST(FeedbackServerAddress, AnOverrideAwayFromThisMachineIsIgnoredWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FeedbackRequestTest, TheStoredServerSettingPointsTheFormsAtASchoolsServer) {
+    ::unsetenv("VELMORA_FEEDBACK_URL");
+    openForm(formNamed("CommentSence"));
+    settings().setStringForKey(kFeedbackServerKey, server_->baseUrl() + "/");
+    typeIntoBox("到学校的服务器");
+    tapPicture("comment_btn_commit.png");
+    ASSERT_TRUE(server_->waitForRequests(1, 5));
+    EXPECT_EQ(server_->requests().back().path, "/app/addComment.php");
+    EXPECT_EQ(platform().journal().http.back().url, server_->baseUrl() + "/app/addComment.php");
+}
+
+TEST(FeedbackServerAddress, TheEnvironmentThenTheStoredSettingThenTheBuild) {
+    const std::string built = VELMORA_FEEDBACK_BASE_URL;
+    testing::internal::CaptureStderr();
+    ::unsetenv("VELMORA_FEEDBACK_URL");
+    struct Case {
+        const char* environment;
+        const char* stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, "https://feedback.school.example/", "https://feedback.school.example"},
+        {nullptr, "http://10.0.0.2:8090", "http://10.0.0.2:8090"},
+        {nullptr, "", built},
+        {nullptr, "ftp://files.example", built},
+        {nullptr, "feedback.school.example", built},
+        {"http://127.0.0.1:8123", "https://feedback.school.example", "http://127.0.0.1:8123"},
+        {"http://collector.example.net", "https://feedback.school.example",
+         "https://feedback.school.example"},
+    };
+    for (const auto& c : cases) {
+        if (c.environment) {
+            ::setenv("VELMORA_FEEDBACK_URL", c.environment, 1);
+        } else {
+            ::unsetenv("VELMORA_FEEDBACK_URL");
+        }
+        EXPECT_EQ(feedbackServerBase(c.stored), c.expected) << c.stored;
+    }
+    ::unsetenv("VELMORA_FEEDBACK_URL");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("feedback_server_url is ignored"), std::string::npos) << err;
+    EXPECT_FALSE(feedbackServerSet(""));
+    EXPECT_TRUE(feedbackServerSet("http://127.0.0.1:8090"));
+}
+
+}  // namespace

@@ -53,16 +53,16 @@ class GateTest : public MenuFixture {
     }
 };
 
-TEST_F(GateTest, ListShowsTheFiveModulesCentredOnTheStoredOne) {
-    for (int stored : {0, 1, 2, 3, 4, 5}) {
+TEST_F(GateTest, ListShowsTheSixModulesCentredOnTheStoredOne) {
+    for (int stored : {0, 1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(stored);
         openGate(stored);
-        ASSERT_EQ(list()->itemCount(), 5u);
+        ASSERT_EQ(list()->itemCount(), 6u);
         EXPECT_EQ(list()->getDirection(), ScrollView::Direction::Horizontal);
         EXPECT_TRUE(list()->isBounceEnabled());
         EXPECT_EQ(centredItem(), stored == 0 ? 0 : stored - 1);
         // The end items cannot come to the middle: the list rests at that end.
-        if (stored >= 2 && stored <= 4) {
+        if (stored >= 2 && stored <= 5) {
             EXPECT_LT(offCentre(stored - 1), 1);
         }
         // The centred picture is the module's own.

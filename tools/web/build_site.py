@@ -33,6 +33,9 @@ FALLBACK_ORDER = ("fonts/system.ttc", "fonts/fallback_a.ttf", "fonts/fallback_b.
 ICON_SIZES = (192, 512)
 # What compresses well enough to keep a gzip copy of (pictures and sounds are compressed already).
 PACKED = (".ttf", ".ttc", ".db", ".plist", ".wav")
+# Desktop only: the library is far too large to come with the site, and the
+# browser does not search it yet.
+DESKTOP_ONLY = ("velmora_library.db",)
 
 
 def gb2312():
@@ -155,7 +158,7 @@ def main():
     wanted = set()
     for dirpath, _, files in os.walk(args.resources):
         for f in files:
-            if f.startswith("."):  # the builders' own state, nothing the app reads
+            if f.startswith(".") or f in DESKTOP_ONLY:  # "." files: the builders' own state
                 continue
             src = os.path.join(dirpath, f)
             rel = os.path.relpath(src, args.resources)
