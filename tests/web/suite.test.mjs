@@ -33,9 +33,9 @@ const listSizes = (d) => d.nodes.filter((n) => n.type === "ListView").map((n) =>
 const singleCharacters = (d) =>
   d.nodes.filter((n) => n.onscreen && n.type === "Label" && [...(n.text || "")].length === 1 && /\p{Script=Han}/u.test(n.text)).length;
 // The quiz's 40 poems and the trainer's 45, each with the textbook shelf's poems of
-// its form after them, the anthology's 320, the gate's five modules.
+// its form after them, the anthology's 320, the gate's six modules.
 const QUIZ_POEMS = Number(uiText("game401_count") ?? 40), TRAINER_POEMS = Number(uiText("game51_count") ?? 45);
-const ANTHOLOGY_POEMS = 320, MODULES = 5;
+const ANTHOLOGY_POEMS = 320, MODULES = 6;
 
 // One road per module, as the binary walks them (tests/scripts/), checked at its main stops.
 describe("module roads through window.velmora", () => {
