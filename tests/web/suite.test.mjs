@@ -33,9 +33,11 @@ const listSizes = (d) => d.nodes.filter((n) => n.type === "ListView").map((n) =>
 const singleCharacters = (d) =>
   d.nodes.filter((n) => n.onscreen && n.type === "Label" && [...(n.text || "")].length === 1 && /\p{Script=Han}/u.test(n.text)).length;
 // The quiz's 40 poems and the trainer's 45, each with the textbook shelf's poems of
-// its form after them, the anthology's 320, the gate's six modules.
+// its form after them, and the anthology's 320.
 const QUIZ_POEMS = Number(uiText("game401_count") ?? 40), TRAINER_POEMS = Number(uiText("game51_count") ?? 45);
-const ANTHOLOGY_POEMS = 320, MODULES = 6;
+const ANTHOLOGY_POEMS = 320;
+// The five modules and the library.
+const GATE_CARDS = 6;
 
 // One road per module, as the binary walks them (tests/scripts/), checked at its main stops.
 describe("module roads through window.velmora", () => {
@@ -45,7 +47,7 @@ describe("module roads through window.velmora", () => {
       assert.equal(d["links.json"].urls.length, 2, "both links open a page");
       assert.equal(d["gate_first.json"].screen, "GateSence");
       assert.ok(shown(d["gate_first.json"], "gatebg_1.png"), "the gate shows the first module");
-      assert.deepEqual(listSizes(d["gate_first.json"]), [MODULES]);
+      assert.deepEqual(listSizes(d["gate_first.json"]), [GATE_CARDS]);
       assert.equal(d["gate_chosen.json"].screen, "Game401GateSence");
       assert.deepEqual(listSizes(d["gate_chosen.json"]), [QUIZ_POEMS], "the chosen module lists its poems");
       assert.equal(d["gate_stored.json"].settings.savedItemNo, 2);
@@ -143,7 +145,7 @@ describe("the phone in the hand", () => {
       await run(page, ["wait 1.5"]);
       d = await dump(page);
       assert.equal(d.screen, "GateSence");
-      assert.deepEqual(listSizes(d), [MODULES]);
+      assert.deepEqual(listSizes(d), [GATE_CARDS]);
       await touch(page, "gatebg_1.png");
       await run(page, ["wait 1.5"]);
       d = await dump(page);

@@ -3,9 +3,8 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "json_file.h"
 #include "text_form.h"
 
 namespace fs = std::filesystem;
@@ -149,13 +148,8 @@ std::vector<fs::path> collectionFiles(const fs::path& dist, const Collection& c)
 
 FileTexts readCollectionFile(const fs::path& file, const Collection& c, int collectionIndex) {
     FileTexts out;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string json = buffer.str();
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (!in || doc.HasParseError() || !doc.IsArray()) {
+    if (!readJsonFile(file, doc) || !doc.IsArray()) {
         out.error = file.string() + ": not a JSON list of texts";
         return out;
     }

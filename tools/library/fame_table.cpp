@@ -1,11 +1,11 @@
 #include "fame_table.h"
 
+#include "json_file.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -21,13 +21,8 @@ void FameTable::read(const fs::path& rankDir) {
 }
 
 void FameTable::readFile(const fs::path& file, const char* titleKey) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string json = buffer.str();
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsArray()) {
+    if (!readJsonFile(file, doc) || !doc.IsArray()) {
         ++errors;
         return;
     }

@@ -19,6 +19,15 @@ class ContentError(Exception):
         super().__init__(f"{rel}:{line}: {what}")
 
 
+def text_lines(path):
+    """A content file's lines; a file that is not UTF-8 stops the build at its first line."""
+    with open(path, encoding="utf-8") as f:
+        try:
+            return f.read().split("\n")
+        except UnicodeDecodeError as e:
+            raise ContentError(path, 1, f"not UTF-8 text ({e.reason})")
+
+
 def data_lines(path):
     """(line number, text) of a data file's lines, without '#' comments and blank
     lines; nothing where the file does not exist."""

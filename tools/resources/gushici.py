@@ -2,7 +2,7 @@
 import os
 import re
 
-from common import CONTENT_DIR, ContentError, write_sqlite
+from common import CONTENT_DIR, ContentError, text_lines, write_sqlite
 import search_index
 
 ROOT = os.path.join(CONTENT_DIR, "gushici")
@@ -24,11 +24,7 @@ def input_files():
 def parse(path, fields, sections, optional=()):
     """'name: value' header lines, then '[section]' blocks of free text."""
     values, texts, section, line_of = {}, {}, None, {}
-    with open(path, encoding="utf-8") as f:
-        try:
-            lines = f.read().split("\n")
-        except UnicodeDecodeError as e:
-            raise ContentError(path, 1, f"not UTF-8 text ({e.reason})")
+    lines = text_lines(path)
     for n, raw in enumerate(lines, 1):
         line = raw.rstrip("\r").rstrip()
         m = re.match(r"^\[([a-z]+)\]$", line.strip())

@@ -12,7 +12,7 @@ The anthology writes 回乡偶书·其一 where the second collection writes
 import os
 import re
 
-from common import CONTENT_DIR, ContentError
+from common import CONTENT_DIR, ContentError, text_lines
 
 LIST = os.path.join(CONTENT_DIR, "shelf", "textbooks.txt")
 VOLUMES = tuple(f"{g}年级{h}" for g in "一二三四五六七八九" for h in "上下")
@@ -30,11 +30,7 @@ class Entry:
 def parse(path=LIST):
     """[(volume, [Entry])] in the file's order; raises ContentError on a malformed line."""
     volumes, seen = [], set()
-    with open(path, encoding="utf-8") as f:
-        try:
-            lines = f.read().split("\n")
-        except UnicodeDecodeError as e:
-            raise ContentError(path, 1, f"not UTF-8 text ({e.reason})")
+    lines = text_lines(path)
     for n, raw in enumerate(lines, 1):
         line = raw.strip()
         if not line or line.startswith("#"):
