@@ -5,6 +5,8 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/grade_criterion.h"
+#include "reader/search_collection.h"
 #include "reader/text_panel.h"
 #include "reader/unknown_author.h"
 
@@ -101,10 +103,14 @@ void Game630DetailSence::buildTexts() {
 }
 
 // Each "#" of the stored text shows as an empty line; the area grows to hold the longest poem.
+// Prose, whose "##" ends a paragraph, runs on in paragraphs.
 void Game630DetailSence::buildPoemArea() {
     PoemArea& area = addPoemArea(PoemArea::linesOf(content_, "#"), at(7.5f, 47), Size(410, 200),
                                  Size(410, 800), 49, Size(820, 1600));
     area.view()->setBounceEnabled(true);
+    if (content_.find("##") != std::string::npos) {
+        area.showParagraphs();
+    }
 }
 
 void Game630DetailSence::buildDescriptionArea() {
@@ -197,5 +203,5 @@ std::vector<int> Game630DetailSence::storedResult() {
                                         store.getStringForKey("game630_userInput_shiju"))) {
         ids.push_back(str2int(row["id"]));
     }
-    return ids;
+    return GradeCriterion::keepStored(*db_, kAncientSearch.gradeKey, ids, Collection::Ancient);
 }

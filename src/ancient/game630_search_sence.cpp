@@ -1,5 +1,7 @@
 #include "ancient/game630_search_sence.h"
 
+#include <set>
+
 #include "ancient/ancient_queries.h"
 #include "app/game_util.h"
 #include "data/text_helpers.h"
@@ -37,10 +39,11 @@ bool Game630SearchSence::init() {
                             kBackButton);
     searchButton_ = addButton("game630_search_btn_search.png",
                               "game630_search_btn_search_light.png", 62, kSearchButton);
+    addGradeCriterion();
 
     QueryResult rows = searchFromDb(storedText(collection_.author), storedText(collection_.title),
                                     storedText(collection_.verse));
-    buildResultList(rows);
+    buildResultList(keptByGrade(std::move(rows)));
     jumpToStoredPosition();
 
     addCountLabel();
@@ -108,6 +111,25 @@ std::optional<int> Game630SearchSence::poemAt(int position) const {
 QueryResult Game630SearchSence::searchFromDb(std::string author, std::string title,
                                              std::string verse) {
     return ancient::searchPoems(*db_, author, title, verse);
+}
+
+QueryResult Game630SearchSence::keptByGrade(QueryResult rows) const {
+    std::vector<int> ids;
+    for (ContentRow& row : rows) {
+        ids.push_back(str2int(row["id"]));
+    }
+    const std::vector<int> kept = keepGrade(ids);
+    if (kept.size() == ids.size()) {
+        return rows;
+    }
+    const std::set<int> wanted(kept.begin(), kept.end());
+    QueryResult out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (wanted.count(ids[i])) {
+            out.push_back(std::move(rows[i]));
+        }
+    }
+    return out;
 }
 
 void Game630SearchSence::onButtonClicked(Widget* sender, Widget::TouchEventType type) {

@@ -22,6 +22,8 @@ class Game630SearchSence : public PoemSearchSence {
     bool init() override;
 
     QueryResult searchFromDb(std::string author, std::string title, std::string verse);
+    // The rows of the chosen 年级's volume only.
+    QueryResult keptByGrade(QueryResult rows) const;
     void onButtonClicked(stage::Widget* sender, stage::Widget::TouchEventType type);
 
   protected:

@@ -5,6 +5,8 @@
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "reader/grade_criterion.h"
+#include "reader/search_collection.h"
 #include "reader/unknown_author.h"
 
 using namespace stage;
@@ -118,9 +120,12 @@ std::vector<int> Game120DetailSence::searchFromDb(int kindId, const std::string&
 
 std::vector<int> Game120DetailSence::storedResult() {
     auto& store = settings();
-    return searchFromDb(
-        store.getIntegerInRange("game120_user_typeid", 0, 0, anthology::lastKindNumber(*db_)),
-        store.getStringForKey("game120_user_authorname"),
-        store.getStringForKey("game120_user_titlename"),
-        store.getStringForKey("game120_user_contentname"));
+    return GradeCriterion::keepStored(
+        *db_, kAnthologySearch.gradeKey,
+        searchFromDb(
+            store.getIntegerInRange("game120_user_typeid", 0, 0, anthology::lastKindNumber(*db_)),
+            store.getStringForKey("game120_user_authorname"),
+            store.getStringForKey("game120_user_titlename"),
+            store.getStringForKey("game120_user_contentname")),
+        Collection::Anthology);
 }

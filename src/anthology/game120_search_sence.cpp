@@ -63,9 +63,10 @@ bool Game120SearchSence::init() {
     button->addTouchEventListener(
         [this](Widget* sender, Widget::TouchEventType type) { onButtonClicked(sender, type); });
     searchButton_ = add(std::move(button));
+    addGradeCriterion();
 
-    results_->reset(searchFromDb(kindValue_->getTag(), authorBox_->getText(), titleBox_->getText(),
-                                 verseBox_->getText()));
+    results_->reset(keepGrade(searchFromDb(kindValue_->getTag(), authorBox_->getText(),
+                                           titleBox_->getText(), verseBox_->getText())));
     showResults();
     jumpToStoredPosition();
 
@@ -185,7 +186,7 @@ std::vector<int> Game120SearchSence::searchFromDb(int kindId, const std::string&
 
 void Game120SearchSence::changeListView(int kindId, const std::string& author,
                                         const std::string& title, const std::string& verse) {
-    results_->reset(searchFromDb(kindId, author, title, verse));
+    results_->reset(keepGrade(searchFromDb(kindId, author, title, verse)));
     showResults();
     resultList_->jumpToTop();
     countLabel_->setString(countLine());

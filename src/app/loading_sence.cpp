@@ -71,8 +71,9 @@ struct ContentDatabase {
 };
 
 const ContentDatabase kDatabases[] = {
-    {"velmora_v3.db", {"t_kind", "t_shi"}},
-    {"gushici.db", {"t_author", "t_shici"}},
+    // The pinyin and the shelf came later: a copy without them is an older one.
+    {"velmora_v3.db", {"t_kind", "t_shi", "t_pinyin"}},
+    {"gushici.db", {"t_author", "t_shici", "t_pinyin", "t_shelf"}},
 };
 
 std::string writablePathOf(const std::string& name);

@@ -30,6 +30,7 @@ enum class Route {
     Game51Gate,
     GameSence51,
     Review,
+    Shelf,
     Library,
     LibraryReader,
 };

@@ -112,6 +112,8 @@ void MenuSence::addMainButtons() {
     // Below the two privacy seals, in the same column.
     reviewButton_ = addSprite("menu_review.png", 9, 40, 0.3f, 0);
     scaleBigToSmallRepeat(reviewButton_);
+    shelfButton_ = addSprite("menu_shelf.png", 9, 34, 0.3f, 0);
+    scaleBigToSmallRepeat(shelfButton_);
 }
 
 void MenuSence::addTitleSprite() {
@@ -182,6 +184,9 @@ void MenuSence::dispatchMenuTouch(Vec2 p) {
         GameUtil::playButtonEffect();
         Platform::get().director().replaceScene(sceneFor(Route::Review), TransitionKind::Fade,
                                                 1.0f);
+    } else if (shownAndHits(shelfButton_, p)) {
+        GameUtil::playButtonEffect();
+        Platform::get().director().replaceScene(sceneFor(Route::Shelf), TransitionKind::Fade, 1.0f);
     } else if (hits(startButton_, p)) {
         GameUtil::playButtonEffect();
         int itemNo = settings().getIntegerInRange("savedItemNo", 1, 1, kGateCards);

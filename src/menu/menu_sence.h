@@ -70,6 +70,7 @@ class MenuSence : public Screen {
     stage::Sprite* delAccountButton_ = nullptr;
     stage::Sprite* updateAccountButton_ = nullptr;
     stage::Sprite* reviewButton_ = nullptr;
+    stage::Sprite* shelfButton_ = nullptr;
     stage::Sprite* yszcButton1_ = nullptr;
     stage::Sprite* yszcButton2_ = nullptr;
     std::map<int, stage::Sprite*> titleSprites_;

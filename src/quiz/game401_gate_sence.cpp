@@ -3,6 +3,7 @@
 #include "app/back_to_gate.h"
 #include "app/navigator.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
@@ -46,7 +47,7 @@ bool Game401GateSence::init() {
         return false;
     }
     addBackButton();
-    solved_ = gamePoemsDone(Collection::Quiz, quiz_poem::kPoemCount, &PoemProgress::solved);
+    solved_ = gamePoemsDone(Collection::Quiz, quizPoemCount(*texts_), &PoemProgress::solved);
     addPoemList();
     registerListeners();
     schedulePeriodic(kPeriod);
@@ -58,7 +59,7 @@ void Game401GateSence::addPoemList() {
     Size picture = Button::create(kCardPicture)->getContentSize();
     cardSize_ = Size(picture.width * kCardScaleX, picture.height * kCardScaleY);
     list_->setDataSource(
-        quiz_poem::kPoemCount, cardSize_,
+        quizPoemCount(*texts_), cardSize_,
         [this](ssize_t index, std::shared_ptr<Widget> reuse) { return card(index, reuse); });
     centreItem(itemId);
 }

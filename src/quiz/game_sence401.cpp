@@ -9,6 +9,7 @@
 #include "app/return_route.h"
 #include "app/slot_shuffle.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/action/basic_actions.h"
 #include "platform/action/composite_actions.h"
@@ -54,11 +55,11 @@ std::shared_ptr<Scene> GameSence401::createScene(int poem, bool changeBgMusicVal
 }
 
 int GameSence401::getNextId() const {
-    return quiz_poem::nextPoem(id);
+    return quiz_poem::nextPoem(id, quizPoemCount(*texts_));
 }
 
 int GameSence401::getPrevId() const {
-    return quiz_poem::prevPoem(id);
+    return quiz_poem::prevPoem(id, quizPoemCount(*texts_));
 }
 
 bool GameSence401::init() {

@@ -5,6 +5,7 @@
 #include "app/game_util.h"
 #include "app/navigator.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
@@ -37,11 +38,11 @@ std::shared_ptr<Scene> GameSence401Study::createScene(int poem) {
 }
 
 int GameSence401Study::getNextId() const {
-    return quiz_poem::nextPoem(id);
+    return quiz_poem::nextPoem(id, quizPoemCount(*texts_));
 }
 
 int GameSence401Study::getPrevId() const {
-    return quiz_poem::prevPoem(id);
+    return quiz_poem::prevPoem(id, quizPoemCount(*texts_));
 }
 
 bool GameSence401Study::init() {

@@ -51,12 +51,12 @@ std::string author(const stage::TextStore& texts, int poem) {
     return joined(texts, "game401_a_%d_num", "game401_au_%d_%d", poem);
 }
 
-int nextPoem(int poem) {
-    return poem < kPoemCount ? poem + 1 : 1;
+int nextPoem(int poem, int count) {
+    return poem < count ? poem + 1 : 1;
 }
 
-int prevPoem(int poem) {
-    return poem >= 2 ? poem - 1 : kPoemCount;
+int prevPoem(int poem, int count) {
+    return poem >= 2 ? poem - 1 : count;
 }
 
 }  // namespace quiz_poem

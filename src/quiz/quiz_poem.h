@@ -10,7 +10,6 @@ class TextStore;
 // and four lines, each stored as a piece count and one key per piece.
 namespace quiz_poem {
 
-constexpr int kPoemCount = 40;
 constexpr int kLineCount = 4;
 
 // Characters per line ("game401_c_%d_num"); a missing or negative count is 0.
@@ -23,8 +22,8 @@ std::string line(const stage::TextStore& texts, int line, int poem);
 std::string title(const stage::TextStore& texts, int poem);
 std::string author(const stage::TextStore& texts, int poem);
 
-// The next and previous poem, wrapping at 40 and 1.
-int nextPoem(int poem);
-int prevPoem(int poem);
+// The next and previous poem of `count`, wrapping at `count` and 1.
+int nextPoem(int poem, int count);
+int prevPoem(int poem, int count);
 
 }  // namespace quiz_poem

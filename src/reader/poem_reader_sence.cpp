@@ -4,8 +4,10 @@
 #include "app/return_route.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/button.h"
 #include "reader/line_times.h"
 #include "reader/poem_text.h"
+#include "reader/reader_pinyin.h"
 #include "reader/result_walk.h"
 #include "reader/text_panel.h"
 #include "record/favourite_button.h"
@@ -106,6 +108,32 @@ void PoemReaderSence::addControls() {
     favourite->setPosition(at(90, 93.5f));
     applyScale(favourite.get(), 0.8f);
     add(std::move(favourite), 2);
+    addPinyinToggle();
+}
+
+// Top left, across from the favourite; only over a poem the collection spells.
+void PoemReaderSence::addPinyinToggle() {
+    const PoemRef poem{recordCollection(), poemNumber()};
+    ResourcesDbSqliteManager db;
+    poemArea_.setPinyin(reader_pinyin::lineSyllables(db, poem));
+    if (!poemArea_.hasPinyin()) {
+        return;
+    }
+    poemArea_.showPinyin(reader_pinyin::isOn(poem));
+    auto picture = [](bool on) { return on ? "btn_pinyin_on.png" : "btn_pinyin.png"; };
+    auto button = Button::create(picture(poemArea_.pinyinShown()));
+    button->setTouchEnabled(true);
+    Button* self = button.get();
+    button->addClickEventListener([this, self, poem, picture](Widget*) {
+        GameUtil::playButtonEffect();
+        const bool on = !poemArea_.pinyinShown();
+        poemArea_.showPinyin(on);
+        reader_pinyin::setOn(poem, on);
+        self->loadTextures(picture(on), "", "");
+    });
+    button->setPosition(at(12, 93.5f));
+    applyScale(button.get(), 0.8f);
+    add(std::move(button), 2);
 }
 
 Sprite* PoemReaderSence::addBarPicture(const char* suffix, const ReaderCollection::Place& place) {

@@ -76,6 +76,8 @@ class PoemReaderSence : public Screen {
 
   private:
     stage::Sprite* addBarPicture(const char* suffix, const ReaderCollection::Place& place);
+    // The 拼音 toggle: "btn_pinyin.png", lit "btn_pinyin_on.png".
+    void addPinyinToggle();
     // Clears the lock; false when it was cleared already.
     bool disarm();
     void playStepEffect();

@@ -97,8 +97,31 @@ std::string PoemSearchSence::countLine() {
                       int(resultCount()), " ", text(collection_.countAfterKey).c_str());
 }
 
+void PoemSearchSence::addGradeCriterion() {
+    const GradeCriterion::Look look{"search_grade_value.png",
+                                    "search_grade_item.png",
+                                    "search_grade_item_light.png",
+                                    0.5f,
+                                    0.5f,
+                                    18};
+    grade_ = std::make_unique<GradeCriterion>(*db_, collection_.gradeKey,
+                                              text(collection_.placeholderKey));
+    grade_->addTo(this, at(collection_.grade.x, collection_.grade.y), W / kDesignWidth,
+                  H / kDesignHeight, look);
+    addLabel(text("search_grade"), "Arial", 36, collection_.gradeCaption.x,
+             collection_.gradeCaption.y, 0.5f)
+        ->setTextColor(Color3B::black());
+}
+
+std::vector<int> PoemSearchSence::keepGrade(const std::vector<int>& ids) const {
+    return grade_ ? grade_->keep(ids, collection_.collection) : ids;
+}
+
 void PoemSearchSence::storeCriteria() {
     auto& store = settings();
+    if (grade_) {
+        grade_->store();
+    }
     store.setStringForKey(collection_.author.key, authorBox_->getText());
     store.setStringForKey(collection_.title.key, titleBox_->getText());
     store.setStringForKey(collection_.verse.key, verseBox_->getText());

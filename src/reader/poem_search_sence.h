@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/screen.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "platform/ui/edit_box.h"
 #include "platform/ui/list_view.h"
+#include "reader/grade_criterion.h"
 #include "reader/search_collection.h"
 
 // What the two search screens share: music stopped, one accessor and the
@@ -46,9 +48,13 @@ class PoemSearchSence : public Screen, public stage::EditBoxDelegate {
     void showResults();
     // The stored position centred; a position without an item leaves the list at its start.
     void jumpToStoredPosition();
+    // The 年级 criterion at the collection's place, holding its stored volume.
+    void addGradeCriterion();
+    // `ids` of the collection, those of the chosen volume only (all without a grade criterion).
+    std::vector<int> keepGrade(const std::vector<int>& ids) const;
     void addCountLabel();
     std::string countLine();
-    // The three box texts as the stored criteria, and position 1.
+    // The three box texts and the volume as the stored criteria, and position 1.
     void storeCriteria();
     void fadeTo(std::shared_ptr<stage::Scene> scene);
 
@@ -70,6 +76,7 @@ class PoemSearchSence : public Screen, public stage::EditBoxDelegate {
     stage::EditBox* verseBox_ = nullptr;
     stage::ListView* resultList_ = nullptr;
     stage::Label* countLabel_ = nullptr;
+    std::unique_ptr<GradeCriterion> grade_;
 
   private:
     char countBuffer_[256] = {};

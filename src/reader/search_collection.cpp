@@ -14,6 +14,7 @@ const SearchCollection kAnthologySearch{
     "game120_search_list_itembg.png", "game120_search_list_itembg_light.png",
     "game120_gong", "game120_shou", 35, /* count */ {88, 5}, Color3B::black(),
     TransitionKind::Fade,
+    Collection::Anthology, "game120_user_grade", /* grade */ {26, 71}, /* caption */ {9.5f, 71},
 };
 
 const SearchCollection kAncientSearch{
@@ -25,5 +26,6 @@ const SearchCollection kAncientSearch{
     "game630_search_listitembg.png", "game630_search_listitembg_light.png",
     "gong", "game630_shou", 44, /* count */ {50.5f, 50.5f}, Color3B::white(),
     TransitionKind::FlipX,
+    Collection::Ancient, "game630_user_grade", /* grade */ {73, 55.5f}, /* caption */ {57, 55.5f},
 };
 // clang-format on

@@ -4,6 +4,7 @@
 #include "platform/base/geometry.h"
 #include "reader/reader_collection.h"
 #include "reader/search_box.h"
+#include "record/poem_ref.h"
 
 // Where the two search screens differ, as names, keys and places. The
 // criteria boxes, the result list with its count line, the choice of a poem
@@ -40,6 +41,11 @@ struct SearchCollection {
     stage::Color3B countColor;
 
     stage::TransitionKind backTransition;  // to the gate
+
+    // The collection searched, and the stored 年级 criterion (0: no volume).
+    Collection collection;
+    const char* gradeKey;
+    Place grade, gradeCaption;
 };
 
 extern const SearchCollection kAnthologySearch;

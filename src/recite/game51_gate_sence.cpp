@@ -2,6 +2,7 @@
 
 #include "app/back_to_gate.h"
 #include "app/navigator.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/platform.h"
 #include "platform/ui/button.h"
@@ -41,7 +42,8 @@ bool Game51GateSence::init() {
     }
     addBackButton();
     addSprite("game51_gate_listbg.png", 50, 50, 0.7f);
-    recited_ = gamePoemsDone(Collection::Trainer, kPoems, &PoemProgress::recited);
+    recited_ =
+        gamePoemsDone(Collection::Trainer, trainerPoemCount(*texts_), &PoemProgress::recited);
     addPoemList();
     centreItem(itemNo);
     registerListeners();
@@ -51,9 +53,10 @@ bool Game51GateSence::init() {
 
 void Game51GateSence::addPoemList() {
     addChoiceList({ScrollView::Direction::Vertical, Size(400, 480), 1, 50.1f, 48.7f});
-    list_->setDataSource(kPoems, kRowSize, [this](ssize_t index, std::shared_ptr<Widget> reuse) {
-        return poemRow(index, std::move(reuse));
-    });
+    list_->setDataSource(trainerPoemCount(*texts_), kRowSize,
+                         [this](ssize_t index, std::shared_ptr<Widget> reuse) {
+                             return poemRow(index, std::move(reuse));
+                         });
 }
 
 std::shared_ptr<Widget> Game51GateSence::poemRow(ssize_t index, std::shared_ptr<Widget> reuse) {

@@ -12,7 +12,6 @@ class Game51GateSence : public ChoiceListSence {
   public:
     // The 1-based poem brought into view.
     static int itemNo;
-    static constexpr int kPoems = 45;
     static constexpr float kPeriod = 2.0f;
 
     static std::shared_ptr<stage::Scene> createScene(int itemNo);

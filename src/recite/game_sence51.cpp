@@ -6,13 +6,14 @@
 #include "app/navigator.h"
 #include "app/return_route.h"
 #include "app/text_fit.h"
+#include "data/game_counts.h"
 #include "data/text_helpers.h"
 #include "platform/media/texture_cache.h"
 #include "platform/platform.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/scroll_view.h"
+#include "reader/syllable_fit.h"
 #include "recite/poem_rows.h"
-#include "recite/syllable_fit.h"
 #include "record/favourite_button.h"
 #include "record/the_record.h"
 
@@ -245,12 +246,12 @@ void GameSence51::split(std::string& text, const std::string& separators,
     ::split(text, separators, out);
 }
 
-int GameSence51::getNextId() {
-    return id >= kPoems ? 1 : id + 1;
+int GameSence51::getNextId(int count) {
+    return id >= count ? 1 : id + 1;
 }
 
-int GameSence51::getPrevId() {
-    return id < 2 ? kPoems : id - 1;
+int GameSence51::getPrevId(int count) {
+    return id < 2 ? count : id - 1;
 }
 
 void GameSence51::setColorLight(Sprite* rowBackground) {
@@ -276,11 +277,16 @@ bool GameSence51::onTouchBegan(Touch* touch, Event* event) {
     if (leaving_) {
         return true;
     }
-    playback_.touch(touchPoint_,
-                    {backButton_, nextButton_, prevButton_, [this] { keyback(); },
-                     [this] { changeToPoem(getNextId(), TransitionKind::PageTurnForward); },
-                     [this] { changeToPoem(getPrevId(), TransitionKind::PageTurnBackward); }},
-                    [this](const Node* n) { return hit(n); });
+    playback_.touch(
+        touchPoint_,
+        {backButton_, nextButton_, prevButton_, [this] { keyback(); },
+         [this] {
+             changeToPoem(getNextId(trainerPoemCount(*texts_)), TransitionKind::PageTurnForward);
+         },
+         [this] {
+             changeToPoem(getPrevId(trainerPoemCount(*texts_)), TransitionKind::PageTurnBackward);
+         }},
+        [this](const Node* n) { return hit(n); });
     return true;
 }
 

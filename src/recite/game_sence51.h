@@ -18,12 +18,11 @@ class Texture;
 // One trainer poem as six rows (title, author, four lines), the pinyin over
 // every character, each row recited when touched or all in turn by the start
 // button, the poem's description and full text below, and next / previous
-// through the 45 poems.
+// through the trainer's poems (its 45, then the shelf's of its form).
 class GameSence51 : public Screen {
   public:
-    // The poem shown, 1 to 45.
+    // The poem shown, 1 to the trainer's count.
     static int id;
-    static constexpr int kPoems = 45;
     static constexpr float kPeriod = 1.0f;
 
     static std::shared_ptr<stage::Scene> createScene(int poem);
@@ -38,8 +37,9 @@ class GameSence51 : public Screen {
     static float getWidthPercent(int row, int count, int index);
     static void split(std::string& text, const std::string& separators,
                       std::vector<std::string>& out);
-    static int getNextId();
-    static int getPrevId();
+    // The poem after and before `id` among `count`, wrapping at both ends.
+    static int getNextId(int count);
+    static int getPrevId(int count);
 
     void setColorLight(stage::Sprite* rowBackground);
     void resetColor();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/text_helpers.h"
+#include "reader/pinyin_syllables.h"
 
 namespace poem_rows {
 
@@ -61,14 +62,7 @@ std::map<int, std::string> characters(std::string text) {
 }
 
 std::map<int, std::string> syllables(const std::string& text) {
-    std::vector<std::string> parts;
-    split(text, " ", parts);
-    std::map<int, std::string> pieces;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        string_replace(parts[k], "||", "");
-        pieces[int(k) + 1] = parts[k];
-    }
-    return pieces;
+    return splitSyllables(text);
 }
 
 }  // namespace poem_rows

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "data/game_counts.h"
 #include "data/resources_db_sqlite_manager.h"
 #include "data/text_helpers.h"
 #include "platform/system/text_store.h"
@@ -71,11 +72,11 @@ void PoemCatalogue::readGamePoems() {
         }
         return out;
     };
-    for (int n = 1; n <= kQuizPoems; ++n) {
+    for (int n = 1, count = quizPoemCount(texts_); n <= count; ++n) {
         quiz_.push_back({joined("game401_t_%d_num", "game401_ti_%d_%d", n),
                          joined("game401_a_%d_num", "game401_au_%d_%d", n)});
     }
-    for (int n = 1; n <= kTrainerPoems; ++n) {
+    for (int n = 1, count = trainerPoemCount(texts_); n <= count; ++n) {
         trainer_.push_back({texts_.valueForKey(formatInto(key, "game51_shi_%d_title", n)),
                             texts_.valueForKey(formatInto(key, "game51_shi_%d_author", n))});
     }

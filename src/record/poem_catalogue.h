@@ -19,9 +19,7 @@ class TextStore;
 // timed), shared by the games holding the same title and author.
 class PoemCatalogue {
   public:
-    // As many poems as the quiz, the trainer and the timed game hold.
-    static constexpr int kQuizPoems = 40;
-    static constexpr int kTrainerPoems = 45;
+    // As many levels as the timed game holds (the quiz and trainer count theirs: game_counts.h).
     static constexpr int kLevels = 105;
 
     struct Entry {

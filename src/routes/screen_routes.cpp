@@ -21,6 +21,7 @@
 #include "recite/game51_gate_sence.h"
 #include "recite/game_sence51.h"
 #include "review/review_sence.h"
+#include "shelf/shelf_sence.h"
 #include "timed/game590_game_sence.h"
 #include "timed/game590_gate_sence.h"
 
@@ -66,6 +67,8 @@ std::shared_ptr<stage::Scene> ScreenRoutes::sceneFor(Route route, int arg, bool 
             return GameSence51::createScene(arg);
         case Route::Review:
             return ReviewSence::createScene();
+        case Route::Shelf:
+            return ShelfSence::createScene();
         case Route::Library:
             return LibrarySence::createScene();
         case Route::LibraryReader:

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "data/game_counts.h"
 #include "platform/system/text_store.h"
 
 namespace {
@@ -64,12 +65,33 @@ TEST(QuizPoemTest, LineKeysPutTheLineFirstWithoutASeparator) {
     EXPECT_EQ(quiz_poem::piece(texts, 2, 1, 1), "错");
 }
 
-TEST(QuizPoemTest, NextAndPreviousWrapAtFortyAndOne) {
+TEST(QuizPoemTest, NextAndPreviousWrapAtTheCountAndOne) {
     struct Case {
-        int poem, next, prev;
+        int poem, count, next, prev;
     };
-    for (Case c : {Case{1, 2, 40}, Case{2, 3, 1}, Case{39, 40, 38}, Case{40, 1, 39}}) {
-        EXPECT_EQ(quiz_poem::nextPoem(c.poem), c.next) << c.poem;
-        EXPECT_EQ(quiz_poem::prevPoem(c.poem), c.prev) << c.poem;
+    for (Case c : {Case{1, 40, 2, 40}, Case{2, 40, 3, 1}, Case{39, 40, 40, 38}, Case{40, 40, 1, 39},
+                   Case{40, 52, 41, 39}, Case{52, 52, 1, 51}, Case{1, 52, 2, 52}}) {
+        EXPECT_EQ(quiz_poem::nextPoem(c.poem, c.count), c.next) << c.poem << " of " << c.count;
+        EXPECT_EQ(quiz_poem::prevPoem(c.poem, c.count), c.prev) << c.poem << " of " << c.count;
+    }
+}
+
+TEST(GameCountsTest, TheShelfsPoemsCountAfterTheGamesOwnAndDamageCountsNone) {
+    struct Case {
+        const char* stored;  // null: no key
+        int quiz, trainer;
+    };
+    const Case cases[] = {{nullptr, 40, 45},       {"52", 52, 52},   {"12", 40, 45},
+                          {"abc", 40, 45},         {"52x", 40, 45},  {"-60", 40, 45},
+                          {"99999999999", 40, 45}, {"2001", 40, 45}, {"", 40, 45}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        std::map<std::string, std::string> values;
+        if (c.stored) {
+            values = {{"game401_count", c.stored}, {"game51_count", c.stored}};
+        }
+        stage::TextStore texts = store(values);
+        EXPECT_EQ(quizPoemCount(texts), c.quiz);
+        EXPECT_EQ(trainerPoemCount(texts), c.trainer);
     }
 }

@@ -2,6 +2,7 @@
 // title plate and in the study mode, at the design size.
 #include <gtest/gtest.h>
 
+#include "data/game_counts.h"
 #include "platform/ui/widget.h"
 #include "quiz/game_sence401_study.h"
 #include "quiz/quiz_fixture.h"
@@ -83,12 +84,14 @@ TEST_F(QuizTextsFitTest, EveryCardHoldsItsTitleAndAuthor) {
     openList(1);
     auto* list = screen<Game401GateSence>();
     int wrapped = 0;
-    for (int index = 0; index < quiz_poem::kPoemCount; ++index) {
+    for (int index = 0; index < quizPoemCount(platform().texts()); ++index) {
         auto item = list->card(index, nullptr);
         expectFits(*item, index + 1);
-        wrapped += partsOf(*item, index + 1).title->getDimensions().width > 0;
+        if (index < kQuizOwnPoems) {
+            wrapped += partsOf(*item, index + 1).title->getDimensions().width > 0;
+        }
     }
-    EXPECT_EQ(wrapped, 2) << "九月九日忆山东兄弟 and 黄鹤楼送孟浩然之广陵 in two lines";
+    EXPECT_EQ(wrapped, 2) << "of the quiz's own, 九月九日忆山东兄弟 and 黄鹤楼送孟浩然之广陵 in two lines";
 
     // A card reused from the longest title shows a short one as a fresh card does.
     auto reused = list->card(20, nullptr);
@@ -103,7 +106,7 @@ TEST_F(QuizTextsFitTest, EveryCardHoldsItsTitleAndAuthor) {
 }
 
 TEST_F(QuizTextsFitTest, EveryTitlePlateHoldsItsTitleAndAuthor) {
-    for (int poem = 1; poem <= quiz_poem::kPoemCount; ++poem) {
+    for (int poem = 1; poem <= quizPoemCount(platform().texts()); ++poem) {
         const std::string title = quiz_poem::title(platform().texts(), poem);
         SCOPED_TRACE(title);
         openQuiz(poem);
@@ -124,7 +127,7 @@ TEST_F(QuizTextsFitTest, EveryTitlePlateHoldsItsTitleAndAuthor) {
 TEST_F(QuizTextsFitTest, EveryStudyRowKeepsClearOfTheButtons) {
     const char* const buttons[] = {"gamestudy_btn_prev.png", "gamestudy_btn_play.png",
                                    "gamestudy_btn_next.png", "gamestudy_btn_back.png"};
-    for (int poem = 1; poem <= quiz_poem::kPoemCount; ++poem) {
+    for (int poem = 1; poem <= quizPoemCount(platform().texts()); ++poem) {
         SCOPED_TRACE(quiz_poem::title(platform().texts(), poem));
         show([&] { return GameSence401Study::createScene(poem); }, "GameSence401Study");
         auto* study = screen<GameSence401Study>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/game_counts.h"
 #include "recite/poem_rows.h"
 #include "recite/recite_fixture.h"
 
@@ -21,7 +22,7 @@ TEST_F(PinyinFitTest, EverySyllableKeepsClearOfItsNeighboursAndTheNumberStaysOnT
     }
     startToMenu(fullResourceDir());
     int shrunk = 0;
-    for (int poem = 1; poem <= GameSence51::kPoems; ++poem) {
+    for (int poem = 1, count = trainerPoemCount(platform().texts()); poem <= count; ++poem) {
         SCOPED_TRACE(poem);
         director().replaceScene(GameSence51::createScene(poem));
         session().frame();  // the previous poem's screen has the same name

@@ -163,15 +163,15 @@ TEST(PoemRowsTest, SplitKeepsEveryPieceBetweenSeparators) {
 
 TEST(PoemRowsTest, NextAndPreviousWrapAtTheEnds) {
     struct Case {
-        int id, next, prev;
+        int id, count, next, prev;
     };
-    const Case cases[] = {{1, 2, 45},  {2, 3, 1},   {44, 45, 43},
-                          {45, 1, 44}, {46, 1, 45}, {0, 1, 45}};
+    const Case cases[] = {{1, 45, 2, 45},  {2, 45, 3, 1},  {44, 45, 45, 43}, {45, 45, 1, 44},
+                          {46, 45, 1, 45}, {0, 45, 1, 45}, {45, 60, 46, 44}, {60, 60, 1, 59}};
     int saved = GameSence51::id;
     for (const auto& c : cases) {
         GameSence51::id = c.id;
-        EXPECT_EQ(GameSence51::getNextId(), c.next) << c.id;
-        EXPECT_EQ(GameSence51::getPrevId(), c.prev) << c.id;
+        EXPECT_EQ(GameSence51::getNextId(c.count), c.next) << c.id << " of " << c.count;
+        EXPECT_EQ(GameSence51::getPrevId(c.count), c.prev) << c.id << " of " << c.count;
     }
     GameSence51::id = saved;
 }

@@ -217,16 +217,19 @@ def main():
 
         # The list swiped through, slowly enough not to fling, by less than a
         # card's width a time so that each card is once wholly in the window.
+        # The quiz's own 40 cards, then the shelf's poems after them.
+        count = int(s.get("game401_count", "40"))
+        swipes_needed = SWIPES * count // 40 + 1
         swipes = []
-        for i in range(SWIPES):
+        for i in range(swipes_needed):
             swipes += ["down 70 45", "move 60 45", "move 50 45", "move 40 45", "move 30 45",
                        "wait 0.5", "up 30 45", "wait 0.5", "dump cards_%d.json" % i]
         cut = opening.index("# Slide card 3 in")
         run("cards", opening[:cut] + "\n".join(swipes) + "\n")
         seen = cards_seen(load("list.json"), s)
-        for i in range(SWIPES):
+        for i in range(swipes_needed):
             seen.update(cards_seen(load("cards_%d.json" % i), s))
-        check(sorted(seen) == list(range(1, 41)), "every card comes into view: %s" % sorted(seen))
+        check(sorted(seen) == list(range(1, count + 1)), "every card comes into view: %s" % sorted(seen))
         check(all(t for t, _ in seen.values()),
               "every card's title lies within its card; not: %s" %
               [p for p, (t, _) in sorted(seen.items()) if not t])

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the recitation trainer's scripts through the real binary on the full
-resources and checks the dumps against strings.plist: the list of 45 poems,
-poem 7's rows with every syllable over its character, a row touch, auto-play
+resources and checks the dumps against strings.plist: the list of 45 poems
+(and the shelf's after them), poem 7's rows with every syllable over its character, a row touch, auto-play
 through the six recordings and round again, back to the list at poem 7, and
 the list reopened at poem 7 after a restart.
 
@@ -122,7 +122,9 @@ def main():
         d = load(work, "list_first.json")
         check(d["screen"] == "Game51GateSence", "the gate's module 4 is the poem list: %s" % d["screen"])
         check(d["settings"].get("savedItemNo") == 4, "module 4 stored")
-        check(list_items(d) == 45, "the list holds 45 poems: %s" % list_items(d))
+        count = int(s.get("game51_count", "45"))
+        check(count >= 45 and list_items(d) == count,
+              "the list holds its 45 poems and the shelf's after them: %s" % list_items(d))
         shown = {n["text"] for n in labels(d, 50)}
         check(s["game51_shi_1_title"] in shown and s["game51_shi_%d_title" % POEM] in shown,
               "the titles come from strings.plist")

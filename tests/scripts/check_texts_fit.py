@@ -104,37 +104,41 @@ def main():
     to_list = quiz_open[:quiz_open.index("# Slide card 3 in")]
     to_trainer = recite[:recite.index("dump list_first.json")]
 
+    # The games' own poems, then the shelf's after them.
+    quiz_poems = int(s.get("game401_count", str(QUIZ_POEMS)))
+    trainer_poems = int(s.get("game51_count", str(TRAINER_POEMS)))
+    swipes = SWIPES * quiz_poems // QUIZ_POEMS + 1
     with tempfile.TemporaryDirectory() as work:
         # The quiz list swiped through by less than a card at a time, then
-        # card 40 and the next button round to poem 39.
+        # the last card and the next button round to the one before it.
         lines = []
-        for i in range(SWIPES):
+        for i in range(swipes):
             lines += ["down 70 45", "move 60 45", "move 50 45", "move 40 45", "move 30 45",
                       "wait 0.5", "up 30 45", "wait 0.5", "dump cards_%d.json" % i]
-        lines += ["tapnode %d" % QUIZ_POEMS, "wait 1.5", "dump plate_%d.json" % QUIZ_POEMS]
-        for poem in range(1, QUIZ_POEMS):
+        lines += ["tapnode %d" % quiz_poems, "wait 1.5", "dump plate_%d.json" % quiz_poems]
+        for poem in range(1, quiz_poems):
             lines += ["tap 85 7", "wait 1.5", "dump plate_%d.json" % poem]
         run(work, "quiz", to_list + "\n".join(lines) + "\n")
 
         seen = cards_seen(load(os.path.join(work, "list.json")), s)
-        for i in range(SWIPES):
+        for i in range(swipes):
             seen.update(cards_seen(load(os.path.join(work, "cards_%d.json" % i)), s))
-        check(sorted(seen) == list(range(1, QUIZ_POEMS + 1)), "every card in view: %s" % sorted(seen))
+        check(sorted(seen) == list(range(1, quiz_poems + 1)), "every card in view: %s" % sorted(seen))
         check(all(t and a for t, a in seen.values()),
               "every card holds its title and author; not: %s" %
               [p for p, (t, a) in sorted(seen.items()) if not (t and a)])
         faults = [check_plate(load(os.path.join(work, "plate_%d.json" % p)), s, p)
-                  for p in range(1, QUIZ_POEMS + 1)]
+                  for p in range(1, quiz_poems + 1)]
         check(not any(faults), "every plate holds its title and author: %s" %
               [f for f in faults if f])
 
         # The trainer from poem 1 on by its next button.
         lines = ["tapnode 1", "wait 1.5", "dump trainer_1.json"]
-        for poem in range(2, TRAINER_POEMS + 1):
+        for poem in range(2, trainer_poems + 1):
             lines += ["tapnode game51_btn_next.png", "wait 1.5", "dump trainer_%d.json" % poem]
         run(work, "trainer", to_trainer + "wait 1.5\n" + "\n".join(lines) + "\n")
         faults = []
-        for poem in range(1, TRAINER_POEMS + 1):
+        for poem in range(1, trainer_poems + 1):
             faults += check_trainer(load(os.path.join(work, "trainer_%d.json" % poem)), poem)
         check(not faults, "the trainer's pinyin and number fit: %s" % faults[:10])
     return check.report()

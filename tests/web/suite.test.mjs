@@ -32,8 +32,10 @@ const onscreen = (d, picture) => d.nodes.filter((n) => n.onscreen && n.picture =
 const listSizes = (d) => d.nodes.filter((n) => n.type === "ListView").map((n) => n.items);
 const singleCharacters = (d) =>
   d.nodes.filter((n) => n.onscreen && n.type === "Label" && [...(n.text || "")].length === 1 && /\p{Script=Han}/u.test(n.text)).length;
-// The quiz's 40 poems, the trainer's 45, the anthology's 320.
-const QUIZ_POEMS = 40, TRAINER_POEMS = 45, ANTHOLOGY_POEMS = 320;
+// The quiz's 40 poems and the trainer's 45, each with the textbook shelf's poems of
+// its form after them, and the anthology's 320.
+const QUIZ_POEMS = Number(uiText("game401_count") ?? 40), TRAINER_POEMS = Number(uiText("game51_count") ?? 45);
+const ANTHOLOGY_POEMS = 320;
 // The five modules and the library.
 const GATE_CARDS = 6;
 

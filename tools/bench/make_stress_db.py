@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "resources"))
 import anthology  # noqa: E402  (the real database's schema)
 from common import write_sqlite  # noqa: E402
+import reader_pinyin  # noqa: E402
 DEFAULT_SOURCE = os.path.join(HERE, "..", "node_modules", "chinese-poetry", "dist", "quantangshi")
 BREAK = "\\r\\n"  # how the anthology stores a line break
 KINDS = ["五言绝句", "七言绝句", "五言律诗", "七言律诗", "五言古诗", "七言古诗", "杂言"]
@@ -70,6 +71,8 @@ def write_stress_db(out, rows, index=True):
         db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", rows)
         if index:
             anthology.write_index(db)
+        # The readers' pinyin table the app expects of the database; none spelled here.
+        reader_pinyin.write(db, [])
 
     write_sqlite(os.path.abspath(out), anthology.SCHEMA, fill)
 

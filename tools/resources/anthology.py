@@ -198,12 +198,15 @@ def write_index(db):
                        ("author", "title", "verse"), ("kind",))
 
 
-def write_db(path, kinds, poems):
+def write_db(path, kinds, poems, more=None):
+    """`more(db)`, when given, adds the tables other builders keep beside the poems."""
     def fill(db):
         db.executemany("INSERT INTO t_kind VALUES (?, ?)", kinds)
         db.executemany("INSERT INTO t_shi VALUES (?, ?, ?, ?, ?, ?, ?)", [
             (p["D_ID"], p["D_TITLE"], p["D_AUTHOR"], p["D_KIND"], p["D_KIND_ID"],
              BREAK.join(p["lines"]), p["D_INTROSHI"]) for p in poems])
         write_index(db)
+        if more:
+            more(db)
 
     write_sqlite(path, SCHEMA, fill)

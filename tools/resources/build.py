@@ -18,7 +18,10 @@ import interpreted  # noqa: E402
 import games  # noqa: E402
 import metre  # noqa: E402
 import pinyin  # noqa: E402
+import reader_pinyin  # noqa: E402
 import same_readings  # noqa: E402
+import shelf  # noqa: E402
+import shelf_games  # noqa: E402
 import strings_plist  # noqa: E402
 import tongjia  # noqa: E402
 
@@ -55,21 +58,32 @@ def spoken_by_line(pairs, heading, lines, between, where):
         raise ContentError(where[0], where[1], str(e))
 
 
+def spelled_by_line(pairs, lines, where):
+    """The readers' pinyin of a poem's lines."""
+    try:
+        return reader_pinyin.by_line(pairs, lines)
+    except ValueError as e:
+        raise ContentError(where[0], where[1], str(e))
+
+
 def build_anthology(out, state, stamps, quiet):
     path = os.path.join(out, "velmora_v3.db")
     kinds, poems = anthology.load(state)
-    key = digest(own_source_digest("anthology.py", "anthology_clean.py", "curated.py", "search_index.py"),
-                 file_digest(*anthology.input_files()))
-    if not stamps.fresh(path, key):
-        anthology.write_db(path, kinds, poems)
-        stamps.record(path, key)
-        own = sum(1 for p in poems if p["own_intro"])
-        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
-                   "introduction (tools/resources/check_intros.py lists the rest)")
     headings = [p["D_TITLE"] + "。" + p["D_AUTHOR"] + "。" for p in poems]
     texts = [h + "".join(p["lines"]) for h, p in zip(headings, poems)]
     said = pinyin.readings(texts, state, where=lambda i: (anthology.POEMS, f"poem {i + 1}"))
     plain = pinyin.plain_readings(texts, state)
+    spelled = [(p["D_ID"], spelled_by_line(s[len(h):], p["lines"], (anthology.POEMS, f"poem {p['D_ID']}")))
+               for h, p, s in zip(headings, poems, said)]
+    key = digest(own_source_digest("anthology.py", "anthology_clean.py", "curated.py", "search_index.py",
+                                   "reader_pinyin.py"),
+                 file_digest(*anthology.input_files()), spelled)
+    if not stamps.fresh(path, key):
+        anthology.write_db(path, kinds, poems, lambda db: reader_pinyin.write(db, spelled))
+        stamps.record(path, key)
+        own = sum(1 for p in poems if p["own_intro"])
+        log(quiet, f"velmora_v3.db: {len(poems)} poems in {len(kinds)} kinds, {own} with our own "
+                   "introduction (tools/resources/check_intros.py lists the rest)")
     clips = {shi_file(p["D_ID"]): spoken_by_line(s, len(h), p["lines"], 0,
                                                   (anthology.POEMS, f"poem {p['D_ID']}"))
              for h, p, s in zip(headings, poems, said)}
@@ -79,18 +93,14 @@ def build_anthology(out, state, stamps, quiet):
              for i, (h, p, s, r) in enumerate(zip(headings, poems, said, plain))]
     noted = [(f"{p['D_TITLE']}（{p['D_AUTHOR']}）", s, tongjia.notes_in("；".join(p["notes"])),
               (anthology.POEMS, f"poem {p['D_ID']}")) for h, p, s in zip(headings, poems, said)]
-    return clips, verse, noted
+    return poems, clips, verse, noted
 
 
-def build_gushici(out, state, stamps, quiet):
+def build_gushici(out, state, stamps, quiet, anthology_poems):
+    """gushici.db, with the readers' pinyin and the textbook shelf, which names
+    texts of both collections."""
     path = os.path.join(out, "gushici.db")
     poems, authors = gushici.load()
-    key = digest(own_source_digest("gushici.py", "search_index.py"), file_digest(*gushici.input_files()) if
-                 gushici.input_files() else "")
-    if not stamps.fresh(path, key):
-        gushici.write_db(path, poems, authors)
-        stamps.record(path, key)
-        log(quiet, f"gushici.db: {len(poems)} poems, {len(authors)} author files")
     headings, texts, where = [], [], []
     for p in poems:
         headings.append(p["title"] + "。" + (p["author"] + "。" if p["author"] else ""))
@@ -98,6 +108,20 @@ def build_gushici(out, state, stamps, quiet):
         where.append((p["path"], p["line_of"]["content"]))
     said = pinyin.readings(texts, state, where=lambda i: where[i])
     plain = pinyin.plain_readings(texts, state)
+    spelled = [(p["id"], spelled_by_line(s[len(h):], p["content"].split("#"), w))
+               for h, p, s, w in zip(headings, poems, said, where)]
+    on_shelf = shelf.rows(anthology_poems, poems) if shelf.input_files() else []
+    inputs = gushici.input_files() + shelf.input_files()
+    key = digest(own_source_digest("gushici.py", "search_index.py", "reader_pinyin.py", "shelf.py"),
+                 file_digest(*inputs) if inputs else "", spelled, on_shelf)
+    if not stamps.fresh(path, key):
+        def more(db):
+            reader_pinyin.write(db, spelled)
+            shelf.write(db, on_shelf)
+        gushici.write_db(path, poems, authors, more)
+        stamps.record(path, key)
+        log(quiet, f"gushici.db: {len(poems)} poems, {len(authors)} author files, "
+                   f"{len(on_shelf)} textbook texts on the shelf")
     clips = {f"gushici/{p['filename']}.mp3": spoken_by_line(s, len(h), p["content"].split("#"), 1, w)
              for h, p, s, w in zip(headings, poems, said, where)}
     verse = [(f"{p['title']}（{p['author'] or p['dynasty']}）", s[len(h):],
@@ -105,7 +129,7 @@ def build_gushici(out, state, stamps, quiet):
              for h, p, s, w, r in zip(headings, poems, said, where, plain)]
     noted = [(p["title"], s, tongjia.notes_in(p["zhushi"]), (p["path"], p["line_of"]["zhushi"]))
              for h, p, s in zip(headings, poems, said)]
-    return clips, verse, noted
+    return clips, verse, noted, on_shelf, poems
 
 
 def games_verse(state):
@@ -144,10 +168,10 @@ def check_readings(verse, state, quiet):
                f"({counts['kept']} kept against the pattern)")
 
 
-def build_strings(out, state, stamps, quiet):
+def build_strings(out, state, stamps, quiet, shelf_poems):
     path = os.path.join(out, "strings.plist")
-    data, game_clips = strings_plist.build(state)
-    key = digest(own_source_digest("strings_plist.py", "games.py", "pinyin.py"), data)
+    data, game_clips = strings_plist.build(state, shelf_poems)
+    key = digest(own_source_digest("strings_plist.py", "games.py", "pinyin.py", "shelf_games.py"), data)
     if not stamps.fresh(path, key):
         strings_plist.write(path, data)
         stamps.record(path, key)
@@ -199,13 +223,16 @@ def main(argv=None):
     stamps = Stamps(state)
     try:
         wanted = {}
-        anthology_clips, anthology_verse, anthology_noted = build_anthology(out, state, stamps, args.quiet)
-        gushici_clips, gushici_verse, gushici_noted = build_gushici(out, state, stamps, args.quiet)
+        anthology_poems, anthology_clips, anthology_verse, anthology_noted = build_anthology(
+            out, state, stamps, args.quiet)
+        gushici_clips, gushici_verse, gushici_noted, on_shelf, gushici_poems = build_gushici(
+            out, state, stamps, args.quiet, anthology_poems)
         check_tongjia(anthology_noted + gushici_noted, state)
         check_readings(anthology_verse + gushici_verse + games_verse(state), state, args.quiet)
         wanted.update(anthology_clips)
         wanted.update(gushici_clips)
-        wanted.update(build_strings(out, state, stamps, args.quiet))
+        wanted.update(build_strings(out, state, stamps, args.quiet,
+                                    shelf_games.shelf_poems(on_shelf, anthology_poems, gushici_poems)))
         build_fonts(out, stamps, args.quiet)
         made = clips.build(out, state, wanted, jobs=args.jobs)
         log(args.quiet, f"clips: {len(wanted)} in all, {made} made")

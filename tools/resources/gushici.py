@@ -128,7 +128,8 @@ SCHEMA = """
 """
 
 
-def write_db(path, poems, authors):
+def write_db(path, poems, authors, more=None):
+    """`more(db)`, when given, adds the tables other builders keep beside the poems."""
     ids, arows = author_rows(poems, authors)
 
     def fill(db):
@@ -140,5 +141,7 @@ def write_db(path, poems, authors):
         search_index.write(db, "SELECT s.id, a.d_name, s.d_title, s.d_content FROM t_shici s "
                                "LEFT JOIN t_author a ON s.fk_author_id = a.id",
                            ("author", "title", "verse"))
+        if more:
+            more(db)
 
     write_sqlite(path, SCHEMA, fill)

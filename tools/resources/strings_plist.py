@@ -6,6 +6,7 @@ import re
 from common import CONTENT_DIR, ContentError, write_atomic
 import games
 import pinyin
+import shelf_games
 import validate
 
 UI = os.path.join(CONTENT_DIR, "ui", "strings.txt")
@@ -38,9 +39,9 @@ def _rows_pinyin(poem_list, state_dir):
     """Per poem: pinyin pairs of the title, the author and each of the four rows."""
     texts, where = [], []
     for p in poem_list:
+        path = p.get("path", games.POEMS)
         texts += [p["title"], p["author"], p["text"]]
-        where += [(games.POEMS, p["at"]["title"]), (games.POEMS, p["at"]["author"]),
-                  (games.POEMS, p["at"]["text"])]
+        where += [(path, p["at"]["title"]), (path, p["at"]["author"]), (path, p["at"]["text"])]
     got = pinyin.readings(texts, state_dir, where=lambda i: where[i])
     out = []
     for i, p in enumerate(poem_list):
@@ -58,10 +59,14 @@ def piece_line(pairs):
     return " ".join(s if s else "||" for _, s in pairs)
 
 
-def build(state_dir):
-    """Returns (the plist dict, clip texts {file: speech})."""
+def build(state_dir, shelf_poems=()):
+    """Returns (the plist dict, clip texts {file: speech}). The quiz and the trainer
+    take the `shelf_poems` (games' shape) they do not hold after their own."""
     data = dict(load_ui())
     poems, quiz, trainer, levels = games.load_all()
+    quiz = quiz + shelf_games.after(quiz, shelf_poems)
+    trainer = trainer + shelf_games.after(trainer, shelf_poems)
+    data["game401_count"], data["game51_count"] = str(len(quiz)), str(len(trainer))
     clips = {}
     for n, (p, (title, author, rows)) in enumerate(zip(quiz, _rows_pinyin(quiz, state_dir)), 1):
         data[f"game401_t_{n}_num"] = str(len(p["title"]))
@@ -91,7 +96,7 @@ def build(state_dir):
             data[f"{k}_content{r}"], data[f"{k}_content{r}_py"] = text, piece_line(row)
         data[k + "_des"] = p["about"]
         data[k + "_content"] = "||".join(p["rows"])
-        validate.stop_on_trainer_faults(data, n, p, games.POEMS)
+        validate.stop_on_trainer_faults(data, n, p, p.get("path", games.POEMS))
         clips[k + "_title.mp3"] = pinyin.speech_text(title)
         clips[k + "_author.mp3"] = pinyin.speech_text(author)
         for r, row in enumerate(rows, 1):

@@ -228,8 +228,17 @@ def stop_on_trainer_faults(strings, n, poem, path):
             raise ContentError(path, line, f"trainer poem {n} ('{poem['id']}') {row}: {problems[0]}")
 
 
+def game_count(s, key, own, err):
+    """The quiz's or the trainer's poems: their own, then the shelf's after them."""
+    v = s.get(key, str(own))
+    if not err.check(v.isdigit() and int(v) >= own, f"strings.plist: {key} '{v}' is below the game's own {own}"):
+        return own
+    return int(v)
+
+
 def check_strings(s, err):
-    for n in range(1, QUIZ + 1):
+    quiz, trainer = game_count(s, "game401_count", QUIZ, err), game_count(s, "game51_count", TRAINER, err)
+    for n in range(1, quiz + 1):
         where = f"quiz poem {n}"
         for part, key in (("title", "t"), ("author", "a")):
             count = s.get(f"game401_{key}_{n}_num", "")
@@ -245,14 +254,14 @@ def check_strings(s, err):
                 v = s.get(f"game401_c{r}_{n}_{c}", "")
                 err.check(HAN.match(v) and len(v.encode()) == 3, f"{where}: line {r} position {c} is '{v}'")
         err.check(f"game401_c1_{n}_{int(width) + 1}" not in s, f"{where}: line 1 is longer than {width}")
-    err.check(f"game401_c_{QUIZ + 1}_num" not in s, f"more than {QUIZ} quiz poems")
+    err.check(f"game401_c_{quiz + 1}_num" not in s, f"more than {quiz} quiz poems")
     for n in range(1, LEVELS + 1):
         v = s.get(f"game590_s_{n}", "")
         pieces, whole = chars3(v)
         err.check(whole and len(pieces) in (5, 7) and all(HAN.match(p) for p in pieces),
                   f"level {n}: '{v}' must be 5 or 7 characters of three bytes, no marks")
     err.check(f"game590_s_{LEVELS + 1}" not in s, f"more than {LEVELS} levels")
-    for n in range(1, TRAINER + 1):
+    for n in range(1, trainer + 1):
         k = f"game51_shi_{n}"
         lines = []
         for row in TRAINER_ROWS:
@@ -267,9 +276,17 @@ def check_strings(s, err):
                 lines.append(s.get(f"{k}_{row}", ""))
         err.check(s.get(f"{k}_content") == "||".join(lines), f"trainer poem {n}: full text is not the four lines joined by '||'")
         err.check(s.get(f"{k}_des"), f"trainer poem {n}: no description")
-    err.check(f"game51_shi_{TRAINER + 1}_title" not in s, f"more than {TRAINER} trainer poems")
+    err.check(f"game51_shi_{trainer + 1}_title" not in s, f"more than {trainer} trainer poems")
+    # The shelf's poems after the games' own are the collections' texts, checked as theirs
+    # (one character alone, 乾 of 乾坤 would read as traditional here).
+    shelf_poem = re.compile(r"^game(401_(?:ti|au|c\d)_(\d+)_|51_shi_(\d+)_)")
+
+    def own_poem(k):
+        m = shelf_poem.match(k)
+        return not m or int(m.group(2) or 0) <= QUIZ and int(m.group(3) or 0) <= TRAINER
+
     game = sorted((k, v) for k, v in s.items() if k.startswith(("game401_", "game590_s_", "game51_shi_"))
-                  and not k.endswith("_py") and "\n" not in v)
+                  and not k.endswith("_py") and "\n" not in v and own_poem(k))
     if game:
         text = "\n".join(v for _, v in game)
         again = subprocess.run(["opencc", "-c", "t2s.json"], input=text, capture_output=True,
@@ -366,6 +383,54 @@ def count_clips(folder):
     return n
 
 
+def check_pinyin(folder, err):
+    """Each reader poem is spelled line by line, one syllable per character ("||" over a mark)."""
+    for db_name, sql, cut in (("velmora_v3.db", "SELECT D_ID, D_SHI FROM t_shi", BREAK),
+                              ("gushici.db", "SELECT id, d_content FROM t_shici", "#")):
+        path = os.path.join(folder, db_name)
+        if not os.path.exists(path):
+            continue
+        db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+        if not columns(db, "t_pinyin") >= {"id", "d_pinyin"}:
+            err(f"{db_name}: no readers' pinyin table t_pinyin (id, d_pinyin)")
+            continue
+        spelled = dict(db.execute("SELECT id, d_pinyin FROM t_pinyin"))
+        for pid, text in db.execute(sql):
+            where = f"{db_name}: t_pinyin of poem {pid}"
+            if pid not in spelled:
+                err(f"{where} is missing")
+                continue
+            lines, spelled_lines = (text or "").split(cut), spelled[pid].split("#")
+            if len(lines) != len(spelled_lines):
+                err(f"{where}: {len(spelled_lines)} lines for a text of {len(lines)}")
+                continue
+            for n, (line, syllables) in enumerate(zip(lines, spelled_lines), 1):
+                count = len(syllables.split(" ")) if syllables else 0
+                err.check(count == len(line), f"{where}: line {n} has {count} syllables for {len(line)} characters")
+
+
+def check_shelf_table(folder, err):
+    """Every shelf text opens a poem its collection holds, volume by volume in order."""
+    path = os.path.join(folder, "gushici.db")
+    if not os.path.exists(os.path.join(folder, "velmora_v3.db")) or not os.path.exists(path):
+        return 0
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    if "d_poem_id" not in columns(db, "t_shelf"):
+        err("gushici.db: no shelf table t_shelf")
+        return 0
+    db.execute("ATTACH DATABASE ? AS a", (f"file:{os.path.join(folder, 'velmora_v3.db')}?mode=ro",))
+    held = {("ancient", i) for (i,) in db.execute("SELECT id FROM t_shici")}
+    held |= {("anthology", i) for (i,) in db.execute("SELECT D_ID FROM a.t_shi")}
+    rows = db.execute("SELECT d_volume, d_position, d_title, d_collection, d_poem_id, d_also_collection, "
+                      "d_also_id FROM t_shelf ORDER BY d_volume, d_position").fetchall()
+    for volume, position, title, collection, pid, also, also_id in rows:
+        where = f"gushici.db: shelf volume {volume} text {position} {title}"
+        err.check(1 <= volume <= 18, f"{where}: no such volume")
+        err.check((collection, pid) in held, f"{where}: opens {collection} {pid}, which is not there")
+        err.check(not also or (also, also_id) in held, f"{where}: its twin {also} {also_id} is not there")
+    return len(rows)
+
+
 def validate(folder, names=NAMES):
     err = Report()
     files, keys = load_names(names)
@@ -390,11 +455,19 @@ def validate(folder, names=NAMES):
     check_glyphs(folder, err)
     for rel in clips:
         check_file(folder, rel, err)
+    # The row clips of the shelf's poems after the games' own (theirs are in the names list).
+    for prefix, key, own in (("game401_shi", "game401_count", QUIZ), ("game51_shi", "game51_count", TRAINER)):
+        count = strings.get(key, str(own))
+        for n in range(own + 1, (int(count) if count.isdigit() else own) + 1):
+            for row in TRAINER_ROWS:
+                check_file(folder, f"{prefix}_{n}_{row}.mp3", err)
     check_line_starts(folder, err)
+    check_pinyin(folder, err)
+    shelf = check_shelf_table(folder, err)
     check_modes(folder, err)
     counts = {
         "anthology poems": poems, "second-collection poems": ancient,
-        "clips": count_clips(folder),
+        "shelf texts": shelf, "clips": count_clips(folder),
         "pictures": sum(1 for f in os.listdir(folder) if f.endswith(".png")) if os.path.isdir(folder) else 0,
         "text keys": len(strings),
     }

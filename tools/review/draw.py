@@ -23,8 +23,8 @@ def poems_with_speech(state, with_collection=False):
     with_collection, each ends with "anthology" or "gushici" too."""
     with tempfile.TemporaryDirectory() as out:
         stamps = Stamps(state)
-        a_clips, a_verse, _ = build.build_anthology(out, state, stamps, True)
-        g_clips, g_verse, _ = build.build_gushici(out, state, stamps, True)
+        a_poems, a_clips, a_verse, _ = build.build_anthology(out, state, stamps, True)
+        g_clips, g_verse, _, _, _ = build.build_gushici(out, state, stamps, True, a_poems)
     # The clip dictionaries keep the order of the poems, as the verse lists do.
     got = []
     for collection, clips, verse in (("anthology", a_clips, a_verse), ("gushici", g_clips, g_verse)):

@@ -1,4 +1,4 @@
-#include "recite/syllable_fit.h"
+#include "reader/syllable_fit.h"
 
 #include <algorithm>
 
