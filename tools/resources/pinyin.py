@@ -3,24 +3,11 @@ import os
 import re
 
 from common import CONTENT_DIR, ContentError, cached_node, data_lines
+from syllables import CONTEXT, SYLLABLE, TONE_MARKS, has_tone, is_han, spoken_ok  # noqa: F401 (also read from here)
 
 CORRECTIONS = os.path.join(CONTENT_DIR, "pinyin", "corrections.txt")
 PARTICLES = os.path.join(CONTENT_DIR, "pinyin", "particles.txt")
 HELPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pinyin_pro.js")
-
-TONE_MARKS = "āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜ"
-SYLLABLE = re.compile(r"^[a-zāáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜü]+$")
-_TONED = re.compile(f"[{TONE_MARKS}]")
-
-
-def is_han(ch):
-    o = ord(ch)
-    return (0x4E00 <= o <= 0x9FFF or 0x3400 <= o <= 0x4DBF or 0x20000 <= o <= 0x2FFFF
-            or 0xF900 <= o <= 0xFAFF)
-
-
-def has_tone(syllable):
-    return bool(_TONED.search(syllable))
 
 
 def load_particles(path=PARTICLES):
@@ -34,16 +21,6 @@ def load_particles(path=PARTICLES):
             raise ContentError(path, n, f"'{parts[1]}' is not a neutral pinyin syllable")
         out[parts[0]] = parts[1]
     return out
-
-
-def spoken_ok(ch, syllable, particles):
-    """A reading recitation can speak: tone-marked, or a particle's neutral one."""
-    return bool(SYLLABLE.match(syllable)) and (has_tone(syllable) or particles.get(ch) == syllable)
-
-
-# In a correction, '-' keeps the reading of a character that is only there as the
-# line's context: "何为者 hé wéi -" reads 为 as wéi before 者 and leaves 者 alone.
-CONTEXT = "-"
 
 
 def load_corrections(path=CORRECTIONS, particles=None, tongjia_path=None, with_tongjia=True):

@@ -4,7 +4,7 @@ import os
 import re
 
 from common import CONTENT_DIR, ContentError, data_lines
-from pinyin import CONTEXT, is_han, spoken_ok
+from syllables import CONTEXT, is_han, spoken_ok
 
 TONGJIA = os.path.join(CONTENT_DIR, "pinyin", "tongjia.txt")
 # "X通“Y”", "X：同“Y”", "X，同“Y”"; "一说通“Y”" is another opinion, not the reading.

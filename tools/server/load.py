@@ -4,7 +4,10 @@ three forms (mix.lua) for SECONDS at 64 and at 256 connections to a server on
 SQLite and to one on a PostgreSQL cluster of this script's own, beside the
 same server's static-file rate (a site file) in the same run; after each
 backend the rows stored are set against the posts wrk saw answered 2xx.
-Usage: load.py VELMORA_SERVER [--seconds 30] [--site DIR]"""
+Each post run is made twice: flat out (the most the server takes), and paced
+at --rate posts a second over the same connections (each waits its turn), the
+latency a school's busiest minute would see.
+Usage: load.py VELMORA_SERVER [--seconds 30] [--site DIR] [--rate 2000]"""
 import argparse
 import json
 import os
@@ -19,10 +22,11 @@ from server_harness import PostgresCluster, Server  # noqa: E402
 CONNECTIONS = (64, 256)
 
 
-def wrk(url, connections, seconds, script):
+def wrk(url, connections, seconds, script, pace_ms=0):
+    env = dict(os.environ, VELMORA_PACE_MS=str(pace_ms))
     done = subprocess.run(["wrk", "-t", "4", "-c", str(connections), "-d", "%ds" % seconds,
                            "--timeout", "5s", "-s", script, url],
-                          capture_output=True, text=True, timeout=seconds + 60)
+                          capture_output=True, text=True, timeout=seconds + 60, env=env)
     if done.returncode != 0:
         sys.exit("wrk failed: " + done.stderr)
     return json.loads(done.stdout.strip().splitlines()[-1])
@@ -43,7 +47,7 @@ def describe(name, connections, figures):
                 os.getloadavg()[0]))
 
 
-def run_backend(binary, db, name, site, seconds, scripts, extra=()):
+def run_backend(binary, db, name, site, seconds, scripts, rate, extra=()):
     server = Server(binary, db, "--site", site, *extra)
     lines = []
     acknowledged = 0
@@ -54,6 +58,9 @@ def run_backend(binary, db, name, site, seconds, scripts, extra=()):
             posts = wrk(server.base, connections, seconds, scripts["mix"])
             lines.append(describe(name, connections, posts))
             acknowledged += posts["requests"] - posts["non2xx"]
+            paced = wrk(server.base, connections, seconds, scripts["paced"], connections * 1000 // rate)
+            lines.append(describe("%s @%d/s" % (name, rate), connections, paced))
+            acknowledged += paced["requests"] - paced["non2xx"]
         rows = stored(server)
         lines.append("%-10s rows stored %d, posts answered 2xx to wrk %d (difference %d: posts "
                      "committed while wrk hung up at the end, at most the connections open)"
@@ -72,6 +79,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--seconds", type=int, default=30)
     parser.add_argument("--site")
+    parser.add_argument("--rate", type=int, default=2000)
     args = parser.parse_args()
     # Other work on the machine shows in every figure: say how busy it was.
     before = os.getloadavg()[0]
@@ -85,21 +93,22 @@ def main():
         scripts = {}
         with open(os.path.join(here, "summary.lua")) as f:
             summary = f.read()
-        for name, source in (("mix", "mix.lua"), ("static", None)):
+        pacing = 'local pace = tonumber(os.getenv("VELMORA_PACE_MS")) or 0\nfunction delay() return pace end\n'
+        for name, source, extra in (("mix", "mix.lua", ""), ("paced", "mix.lua", pacing), ("static", None, "")):
             path = os.path.join(work, name + ".lua")
             with open(path, "w") as out:
                 if source:
                     with open(os.path.join(here, source)) as f:
                         out.write(f.read() + "\n")
-                out.write(summary)
+                out.write(extra + summary)
             scripts[name] = path
         report = run_backend(args.binary, os.path.join(work, "load.db"), "SQLite", site,
-                             args.seconds, scripts)
+                             args.seconds, scripts, args.rate)
         cluster = PostgresCluster(settings=("-c max_connections=200",))
         try:
             cluster.sql("CREATE DATABASE load")
             report += run_backend(args.binary, cluster.url.replace("/postgres?", "/load?"),
-                                  "PostgreSQL", site, args.seconds, scripts,
+                                  "PostgreSQL", site, args.seconds, scripts, args.rate,
                                   ("--db-connections", "64"))
         finally:
             cluster.stop()
