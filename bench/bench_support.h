@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "anthology/game120_search_sence.h"
 #include "driver/app_session.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/scene/layer.h"
@@ -58,6 +59,14 @@ inline void openScreenRepeatedly(benchmark::State& state, const std::string& dat
 
 // Registers `run(state, database)` as "<name>/<label>", in milliseconds, for
 // each database of the command line (see search_databases::fromCommandLine).
+// Opening the anthology's search screen: the baseline the screens' opening
+// times are told beside, measured in the same run.
+inline void openSearchBaseline(benchmark::State& state, const std::string& database) {
+    openScreenRepeatedly(
+        state, database, [](const std::string&) {},
+        [] { return Game120SearchSence::createScene(); }, [](stage::Scene&) {});
+}
+
 inline void registerPerDatabase(
     int argc, char** argv, const std::string& name,
     const std::function<void(benchmark::State&, const std::string&)>& run) {

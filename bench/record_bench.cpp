@@ -17,7 +17,6 @@
 #include <random>
 #include <string>
 
-#include "anthology/game120_search_sence.h"
 #include "bench_support.h"
 #include "platform/system/settings_store.h"
 #include "record/calendar_day.h"
@@ -149,18 +148,13 @@ void openReview(benchmark::State& state, const std::string& database) {
     state.counters["learned_listed"] = double(listed);
 }
 
-void openSearchBaseline(benchmark::State& state, const std::string& database) {
-    bench_support::openScreenRepeatedly(
-        state, database, [](const std::string&) {},
-        [] { return Game120SearchSence::createScene(); }, [](stage::Scene&) {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench_support::registerPerDatabase(argc, argv, "open_review", openReview);
-    bench_support::registerPerDatabase(argc, argv, "baseline_open_search", openSearchBaseline);
+    bench_support::registerPerDatabase(argc, argv, "baseline_open_search",
+                                       bench_support::openSearchBaseline);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

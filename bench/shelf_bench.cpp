@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "anthology/game120_search_sence.h"
 #include "bench_support.h"
 #include "platform/platform.h"
 #include "record/calendar_day.h"
@@ -85,19 +84,14 @@ void openVolume(benchmark::State& state, const std::string& database) {
     state.counters["largest_volume"] = double(largest);
 }
 
-void openSearchBaseline(benchmark::State& state, const std::string& database) {
-    bench_support::openScreenRepeatedly(
-        state, database, [](const std::string&) {},
-        [] { return Game120SearchSence::createScene(); }, [](stage::Scene&) {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench_support::registerPerDatabase(argc, argv, "open_shelf", openShelf);
     bench_support::registerPerDatabase(argc, argv, "open_volume", openVolume);
-    bench_support::registerPerDatabase(argc, argv, "baseline_open_search", openSearchBaseline);
+    bench_support::registerPerDatabase(argc, argv, "baseline_open_search",
+                                       bench_support::openSearchBaseline);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
