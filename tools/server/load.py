@@ -108,7 +108,10 @@ def main():
             scripts[name] = path
         report = run_backend(args.binary, os.path.join(work, "load.db"), "SQLite", site,
                              args.seconds, scripts, args.rate)
-        cluster = PostgresCluster(settings=("-c max_connections=200",))
+        # Checkpoints spread out: at tens of thousands of posts a second the default
+        # 1 GB of WAL fills in seconds and every checkpoint stalls the commits.
+        cluster = PostgresCluster(settings=("-c max_connections=200", "-c max_wal_size=8GB",
+                                            "-c checkpoint_timeout=30min"))
         try:
             cluster.sql("CREATE DATABASE load")
             report += run_backend(args.binary, cluster.url.replace("/postgres?", "/load?"),
